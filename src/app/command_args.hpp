@@ -1,0 +1,31 @@
+// Reading a command's JSON arguments: texts only, nothing converted, the first failure ends it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "util/json.hpp"
+#include "util/result.hpp"
+
+namespace quorvel::app {
+
+class CommandArgs {
+public:
+    CommandArgs(std::string_view command, const Json& args) : m_command(command), m_args(args) {}
+
+    // The member must be present and a JSON string.
+    Result<std::string> text(std::string_view key) const;
+    // Absent or null give none; a JSON string gives its text; anything else fails.
+    Result<std::optional<std::string>> optional_text(std::string_view key) const;
+
+private:
+    const Json* find(std::string_view key) const;
+    Error invalid(std::string_view key, const std::string& inner) const;
+    Error wrong_type(std::string_view key, const Json& found) const;
+
+    std::string_view m_command;
+    const Json& m_args;
+};
+
+}  // namespace quorvel::app

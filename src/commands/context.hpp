@@ -1,0 +1,24 @@
+// What every command body can reach: the host, the shared states and the settings.
+#pragma once
+
+#include <filesystem>
+
+#include "auth/auth_state.hpp"
+#include "auth/credential_store.hpp"
+#include "commands/shell.hpp"
+#include "config/settings.hpp"
+#include "db/database.hpp"
+
+namespace quorvel {
+
+struct Context {
+    Shell& shell;
+    db::DbState& db;
+    auth::AuthStateWrapper& auth;
+    auth::CredentialStore& credentials;
+    const config::Settings& settings;
+    // The data folder: the database and the stored source copies live here.
+    std::filesystem::path data_dir;
+};
+
+}  // namespace quorvel

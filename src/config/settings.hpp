@@ -1,0 +1,31 @@
+// Built-in addresses of the identity provider and the cloud API.
+//
+// The values are compiled in. For development and tests the same binary takes
+// QUORVEL_AUTH_BASE_URL and QUORVEL_API_BASE_URL from the environment; an address that is not
+// https is accepted only for a loopback host, so a stray variable cannot send tokens in the clear.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "util/result.hpp"
+
+namespace quorvel::config {
+
+struct Settings {
+    std::string auth_domain;     // the tenant host
+    std::string auth_client_id;  // the public OAuth client id
+    std::string auth_base_url;   // "https://" + auth_domain, or the override; no trailing slash
+    std::string api_base_url;    // the cloud API; no trailing slash
+};
+
+// The compiled-in values, without looking at the environment.
+Settings built_in_settings();
+
+// The compiled-in values with the environment's overrides applied.
+Result<Settings> load_settings();
+
+// Accepts an https URL, or an http URL whose host is 127.0.0.1, [::1] or localhost.
+Result<std::string> check_base_url(std::string_view variable, std::string_view url);
+
+}  // namespace quorvel::config

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "db/database.hpp"
+#include "util/result.hpp"
+
+namespace quorvel::db {
+
+// Write-ahead journal, enforced foreign keys, the five tables and the column migrations.
+Result<void> prepare_schema(Database& database);
+
+}  // namespace quorvel::db

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <set>
+
+#include "util/base64.hpp"
+#include "util/random.hpp"
+#include "util/result.hpp"
+#include "util/sha256.hpp"
+#include "util/time.hpp"
+
+namespace quorvel {
+namespace {
+
+Result<int> parse_positive(int value) {
+    if (value <= 0)
+        return Error("not positive: " + std::to_string(value));
+    return value;
+}
+
+Result<int> doubled(int value) {
+    int checked = TRY(parse_positive(value));
+    return checked * 2;
+}
+
+Result<void> check_all(std::initializer_list<int> values) {
+    for (int v : values)
+        TRY(parse_positive(v));
+    return {};
+}
+
+TEST(Result, TryPassesValueOrReturnsTheSameText) {
+    auto good = doubled(21);
+    ASSERT_FALSE(good.is_error());
+    EXPECT_EQ(good.value(), 42);
+
+    auto bad = doubled(-1);
+    ASSERT_TRUE(bad.is_error());
+    EXPECT_EQ(bad.error(), "not positive: -1");
+
+    EXPECT_FALSE(check_all({1, 2}).is_error());
+    EXPECT_EQ(check_all({1, 0, -5}).error(), "not positive: 0");
+}
+
+TEST(Result, StringValueIsNotMistakenForAnError) {
+    Result<std::string> r = std::string("value");
+    EXPECT_FALSE(r.is_error());
+    EXPECT_EQ(r.value(), "value");
+}
+
+TEST(Uuid, Version4LowerCaseHyphenated) {
+    static const std::regex form(
+        "^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+    std::set<std::string> seen;
+    for (int i = 0; i < 200; ++i) {
+        std::string id = new_uuid_v4();
+        EXPECT_TRUE(std::regex_match(id, form)) << id;
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 200u);
+}
+
+TEST(Time, Rfc3339UsesAsFewFractionDigitsAsExact) {
+    using namespace std::chrono;
+    struct Case {
+        long long nanos;
+        const char* text;
+    } cases[] = {
+        {0, "1970-01-01T00:00:00+00:00"},
+        {1'700'000'000'000'000'000LL, "2023-11-14T22:13:20+00:00"},
+        {1'700'000'000'123'000'000LL, "2023-11-14T22:13:20.123+00:00"},
+        {1'700'000'000'123'456'000LL, "2023-11-14T22:13:20.123456+00:00"},
+        {1'700'000'000'123'456'789LL, "2023-11-14T22:13:20.123456789+00:00"},
+        {1'700'000'000'000'000'001LL, "2023-11-14T22:13:20.000000001+00:00"},
+    };
+    for (const auto& c : cases) {
+        system_clock::time_point tp{duration_cast<system_clock::duration>(nanoseconds(c.nanos))};
+        EXPECT_EQ(rfc3339_utc(tp), c.text);
+    }
+}
+
+TEST(Sha256, KnownDigests) {
+    EXPECT_EQ(sha256_hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(sha256_hex("abc"),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(Base64url, EncodesWithoutPaddingAndDecodesStrictly) {
+    struct Case {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"", ""}, {"f", "Zg"}, {"fo", "Zm8"}, {"foo", "Zm9v"}, {"\xfb\xff", "-_8"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(base64url_encode(c.bytes), c.text);
+        auto decoded = base64url_decode(c.text);
+        ASSERT_TRUE(decoded.has_value()) << c.text;
+        EXPECT_EQ(*decoded, c.bytes);
+    }
+    for (const char* bad : {"Zg==", "Zm9v=", "Z", "Zh", "a+b/", "Zm9 v"})
+        EXPECT_FALSE(base64url_decode(bad).has_value()) << bad;
+    EXPECT_EQ(base64_encode("\xfb\xff"), "+/8=");
+}
+
+}  // namespace
+}  // namespace quorvel
