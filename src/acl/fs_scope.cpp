@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "acl/glob.hpp"
+#include "acl/plugin_scope.hpp"
 
 namespace quorvel::acl {
 
@@ -20,41 +20,6 @@ std::optional<std::string> normal_absolute(std::string_view path) {
     if (normal != path)
         return std::nullopt;
     return normal;
-}
-
-enum class Verdict { Unmatched, Allowed, Forbidden };
-
-// Base-directory variables ("$APPDATA/*") are not resolved here: no such entry is in force, so
-// one matches nothing rather than something unintended.
-Result<bool> entries_match(const std::vector<Json>& entries, std::string_view path) {
-    for (const auto& entry : entries) {
-        if (!entry.is_object() || !entry.contains("path") || !entry.at("path").is_string())
-            return Error("invalid fs scope entry: " + entry.dump());
-        const auto& pattern = entry.at("path").get_ref<const std::string&>();
-        if (!pattern.starts_with('$') && glob_match(pattern, path, GlobMode::Path))
-            return true;
-    }
-    return false;
-}
-
-Result<Verdict> table_verdict(const AccessControlTables& tables,
-                              std::span<const CommandGrant> grants, std::string_view path) {
-    std::vector<const ScopeEntries*> scopes;
-    if (const auto* global = tables.global_scope("fs"))
-        scopes.push_back(global);
-    for (const auto& grant : grants) {
-        if (grant.scope_id) {
-            if (const auto* scope = tables.command_scope(*grant.scope_id))
-                scopes.push_back(scope);
-        }
-    }
-    bool allowed = false;
-    for (const auto* scope : scopes) {
-        if (TRY(entries_match(scope->deny, path)))
-            return Verdict::Forbidden;
-        allowed = allowed || TRY(entries_match(scope->allow, path));
-    }
-    return allowed ? Verdict::Allowed : Verdict::Unmatched;
 }
 
 }  // namespace
@@ -79,10 +44,10 @@ Result<void> check_fs_path(const AccessControlTables& tables, std::span<const Co
                            FsScope& runtime, std::string_view path) {
     if (!normal_absolute(path))
         return Error(forbidden(path));
-    auto verdict = TRY(table_verdict(tables, grants, path));
-    if (verdict == Verdict::Forbidden)
+    auto verdict = TRY(scope_verdict(tables, "fs", grants, "path", path, GlobMode::Path));
+    if (verdict == ScopeVerdict::Forbidden)
         return Error(forbidden(path));
-    if (verdict == Verdict::Allowed || runtime.allows(path))
+    if (verdict == ScopeVerdict::Allowed || runtime.allows(path))
         return {};
     return Error(forbidden(path));
 }
