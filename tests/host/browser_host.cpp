@@ -34,6 +34,7 @@
 #include "shell/credentials.hpp"
 #include "shell/runtime.hpp"
 #include "shell/startup.hpp"
+#include "shell/tasks.hpp"
 #include "shell/web_assets.hpp"
 #include "util/base64.hpp"
 #include "util/http.hpp"
@@ -103,17 +104,7 @@ public:
             spawn([url] { follow(url); });
         return {};
     }
-    void spawn(std::function<void()> task) override {
-        std::thread([task = std::move(task)] {
-            try {
-                task();
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "Task failed: %s\n", e.what());
-            } catch (...) {
-                std::fprintf(stderr, "Task failed\n");
-            }
-        }).detach();
-    }
+    void spawn(std::function<void()> task) override { shell::spawn_detached(std::move(task)); }
     Json opened() {
         std::lock_guard lock(m_mutex);
         return Json(m_opened);
@@ -160,7 +151,7 @@ Options parse_options(int argc, char** argv) {
 
 void json_reply(httplib::Response& res, int status, const Json& value) {
     res.status = status;
-    res.set_content(value.dump(), "application/json");
+    res.set_content(shell::to_wire(value), "application/json");
 }
 
 }  // namespace
@@ -280,7 +271,7 @@ int run_browser_host(int argc, char** argv) {
         json_reply(res, 200, host_shell.opened());
     });
 
-    const config::EmbeddedAssetTable& assets = runtime.context().assets;
+    const config::EmbeddedAssetTable& assets = runtime.context().assets();
     server.Get(R"(/.*)", [&assets](const httplib::Request& req, httplib::Response& res) {
         auto served = shell::serve_asset(assets, req.path);
         if (served.is_error()) {

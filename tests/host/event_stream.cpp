@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "shell/bridge_protocol.hpp"
+
 namespace quorvel::host {
 
 std::shared_ptr<EventStreams::Stream> EventStreams::open() {
@@ -20,7 +22,7 @@ void EventStreams::broadcast(const std::string& event, const Json& payload) {
     Json message = Json::object();
     message["event"] = event;
     message["payload"] = payload;
-    std::string line = "data: " + message.dump() + "\n\n";
+    std::string line = "data: " + shell::to_wire(message) + "\n\n";
     {
         std::lock_guard lock(m_mutex);
         for (const auto& stream : m_streams)
