@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop host under Xvfb: the window appears, the page loads, a command round-trips, a plugin
 # command outside the grants is refused, a second start's deep link reaches the page, a link on the
-# first start's command line reaches it too, and a garbage database ends the start with status 101.
+# first start's command line reaches it too, the installed desktop entry makes the system hand
+# quorvel:// links to the window, and a garbage database ends the start with status 101.
 #
 #     desktop_test.sh <build/quorvel> <page_probe.js>
 # Run by ctest inside dbus-run-session and xvfb-run (tests/CMakeLists.txt).
@@ -52,10 +53,15 @@ wait_for "$work/first.log" 'page: loaded quorvel-app://localhost/index.html'
 wait_for "$work/first.log" 'page: command {'
 wait_for "$work/first.log" \
   'page: refused {"ok":false,"error":"Command plugin:fs|read not allowed by ACL"}'
-wait_for "$work/first.log" 'page: listening {"ok":true,"value":'
+wait_for "$work/first.log" 'page: listening payment-cancel {"ok":true,"value":'
 xwininfo -root -tree | grep -q '"Quorvel": ("quorvel"' || fail "no window titled Quorvel"
 "$app" "quorvel://payment-success" 2>"$work/second.log" || fail "the second start failed"
 wait_for "$work/first.log" 'page: event payment-success null'
+
+echo "quorvel:// through the installed desktop entry"
+"$(dirname "$0")/../../scripts/install-desktop-entry" "$app" >/dev/null
+gio open "quorvel://payment-cancel" || fail "gio cannot open quorvel:// links"
+wait_for "$work/first.log" 'page: event payment-cancel null'
 [ -d "$XDG_DATA_HOME/com.quorvel.desktop/webview/data" ] || fail "no website data folder"
 stop_app
 

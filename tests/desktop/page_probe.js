@@ -23,8 +23,9 @@
     log('loaded ' + window.location.href);
     log('command ' + JSON.stringify(await invoke('get_manuscripts')));
     log('refused ' + JSON.stringify(await invoke('plugin:fs|read', { rid: 1, len: 1 })));
-    const id = await invoke('plugin:event|listen',
-      { event: 'payment-success', target: { kind: 'Any' }, handler: 0 });
-    log('listening ' + JSON.stringify(id));
+    for (const event of ['payment-success', 'payment-cancel']) {
+      const id = await invoke('plugin:event|listen', { event, target: { kind: 'Any' }, handler: 0 });
+      log('listening ' + event + ' ' + JSON.stringify(id));
+    }
   });
 })();

@@ -174,11 +174,15 @@ int run_browser_host(int argc, char** argv) {
     std::optional<FakeServices> fakes;
     if (options.fake_services) {
         auto started = start_fake_services();
-        if (started.is_error())
-            shell::fail_startup("cannot start the fake services: " + started.error());
-        fakes = started.release_value();
-        setenv("QUORVEL_AUTH_BASE_URL", fakes->auth_base_url.c_str(), 1);
-        setenv("QUORVEL_API_BASE_URL", fakes->api_base_url.c_str(), 1);
+        if (started.is_error()) {
+            // Roads that never reach the services still run.
+            std::fprintf(stderr, "--fake-services: %s; serving without them\n",
+                         started.error().c_str());
+        } else {
+            fakes = started.release_value();
+            setenv("QUORVEL_AUTH_BASE_URL", fakes->auth_base_url.c_str(), 1);
+            setenv("QUORVEL_API_BASE_URL", fakes->api_base_url.c_str(), 1);
+        }
     }
 
     MainQueue main;
