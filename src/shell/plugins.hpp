@@ -17,9 +17,6 @@
 
 namespace quorvel::shell {
 
-inline constexpr std::string_view PLUGIN_NAMESPACES[] = {"deep-link", "opener", "dialog", "fs",
-                                                         "store"};
-
 class Plugins {
 public:
     Plugins(Shell& shell, EventBus& events, DialogPort& dialogs, const HostContext& context)

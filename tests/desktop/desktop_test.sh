@@ -2,7 +2,8 @@
 # The desktop host under Xvfb: the window appears, the page loads, a command round-trips, a plugin
 # command outside the grants is refused, a second start's deep link reaches the page, a link on the
 # first start's command line reaches it too, the installed desktop entry makes the system hand
-# quorvel:// links to the window, and a garbage database ends the start with status 101.
+# quorvel:// links to the window, and a garbage database or a missing display ends the start with
+# status 101.
 #
 #     desktop_test.sh <build/quorvel> <page_probe.js>
 # Run by ctest inside dbus-run-session and xvfb-run (tests/CMakeLists.txt).
@@ -81,4 +82,9 @@ timeout 60 "$app" 2>"$work/garbage.log" || status=$?
 [ "$status" -eq 101 ] || fail "status $status instead of 101"
 grep -qxF "Failed to setup app: error encountered during setup hook: file is not a database" \
   "$work/garbage.log" || fail "no setup failure line"
+
+echo "no display"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$app" 2>"$work/nodisplay.log" || status=$?
+[ "$status" -eq 101 ] || fail "status $status instead of 101 without a display"
 echo "ok"

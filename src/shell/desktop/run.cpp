@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <gtk/gtk.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "shell/desktop/desktop_application.hpp"
 #include "shell/startup.hpp"
@@ -14,6 +18,12 @@ void run(int argc, char** argv) {
     auto context = create_host_context(embedded_asset_table());
     if (context.is_error())
         fail_startup(context.error());
+    // GTK would end the process with its own status when the display is missing.
+    if (!gtk_init_check(&argc, &argv)) {
+        const char* display = std::getenv("DISPLAY");
+        fail_startup(std::string("error while running the application: cannot open display ") +
+                     (display ? display : ""));
+    }
     // Never destroyed: detached tasks may still use the states when the loop ends.
     auto* application = new DesktopApplication(context.release_value());
     int status = application->run(argc, argv);
