@@ -34,10 +34,11 @@ protected:
     std::vector<std::string> rows(const std::string& select) { return text_rows(*core.db, select); }
     std::vector<std::string> snapshot() { return library_snapshot(*core.db); }
 
-    // Makes every later lock of the database fail, as after a task that failed inside it.
-    void poison_database_lock() {
+    // Makes every later lock fail, as after a task that failed while holding it.
+    template <typename T>
+    static void poison(Guarded<T>& guarded) {
         try {
-            auto held = MUST(core.db->lock());
+            auto held = MUST(guarded.lock());
             throw std::runtime_error("task failed");
         } catch (const std::runtime_error&) {
         }

@@ -57,9 +57,16 @@ TEST_F(ManuscriptCommands, NobodySignedInTouchesNothing) {
 }
 
 TEST_F(ManuscriptCommands, PoisonedLocksFailEveryCommand) {
-    poison_database_lock();
+    poison(*core.db);
     for (auto [command, args] : ALL_LIBRARY_CALLS)
         EXPECT_EQ(fails(command, args), "poisoned lock: another task failed inside") << command;
+}
+
+TEST_F(ManuscriptCommands, PoisonedSignInStateFailsBeforeTheDatabase) {
+    poison(core.auth);
+    auto before = snapshot();
+    EXPECT_EQ(fails("get_manuscripts"), "poisoned lock: another task failed inside");
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(ManuscriptCommands, ArgumentsAreReadStrictlyAndInOrder) {
