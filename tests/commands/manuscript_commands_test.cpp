@@ -27,6 +27,16 @@ const std::pair<const char*, const char*> ALL_LIBRARY_CALLS[] = {
     {"delete_analysis_cache_by_type", R"({"manuscriptId":"m1","analysisType":"standard"})"},
 };
 
+TEST(LibraryCommandTable, HoldsTheSixteenCommandsOnTheMainThread) {
+    app::CommandTable table(app::library_commands());
+    EXPECT_EQ(table.size(), std::size(ALL_LIBRARY_CALLS));
+    for (auto [command, args] : ALL_LIBRARY_CALLS) {
+        const app::CommandSpec* spec = table.find(command);
+        ASSERT_NE(spec, nullptr) << command;
+        EXPECT_EQ(spec->runs, app::Runs::MainThread) << command;
+    }
+}
+
 class ManuscriptCommands : public LibraryTest {
 protected:
     ManuscriptCommands() {
