@@ -5,6 +5,10 @@
 // name: {}" for a stored value that the field being read does not accept; "Conversion error from
 // type Text at index: {}, {}" for stored text that is not UTF-8. No reader converts between text
 // and number or fills in a default: only an optional field turns NULL into "absent".
+//
+// Most callers need only the helpers at the end: execute(db, sql, values...) for a statement
+// without rows, query_all / query_first(db, sql, map_row, values...) for rows, and a Transaction
+// (db/transaction.hpp) around statements that must land together. Every use holds DbState's lock.
 #pragma once
 
 #include <sqlite3.h>
@@ -95,6 +99,11 @@ private:
 // Runs a text of several statements one after another, stopping at the first failure; a
 // statement that yields rows is no failure.
 Result<void> execute_batch(Database& database, const char* sql);
+
+// How many rows the connection's last finished INSERT, UPDATE or DELETE changed.
+inline int64_t changed_rows(Database& database) {
+    return sqlite3_changes64(database.handle());
+}
 
 // Prepares, binds ?1..?N and runs one statement to its end.
 template <typename... Values>
