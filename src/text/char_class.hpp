@@ -1,0 +1,25 @@
+// Unicode properties of single code points, through ICU.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quorvel::text {
+
+// General category P* (connector, dash, open, close, initial, final, other punctuation).
+bool is_punctuation(char32_t c);
+
+// True when text[pos] is the end of the text, or starts a white-space or punctuation character.
+// Used after a matched number so that "Chapter 12:" ends the number but "Chapter Introduction" does
+// not end at "I".
+bool ends_token_at(std::string_view text, std::size_t pos);
+
+// The full (possibly multi-character) lower- and upper-case mappings of one code point.
+void append_lower(char32_t c, std::string& out);
+void append_upper(char32_t c, std::string& out);
+
+// The text with every character lower-cased, one character at a time.
+std::string lower_case(std::string_view text);
+
+}  // namespace quorvel::text

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "text/char_class.hpp"
+#include "text/utf8.hpp"
+
+namespace quorvel::text {
+namespace {
+
+TEST(CharClass, TokenEndsAtEndWhiteSpaceOrPunctuation) {
+    struct Case {
+        std::string_view text;
+        std::size_t pos;
+        bool ends;
+    } cases[] = {
+        {"12", 2, true},
+        {"12: x", 2, true},
+        {"12 x", 2, true},
+        {"12\u00a0x", 2, true},
+        {"12\u2014x", 2, true},
+        {"12\u00bbx", 2, true},
+        {"Introduction", 1, false},
+        {"12abc", 2, false},
+        {"12\u00e9", 2, false},
+        {"12\u4e00", 2, false},
+        {"125", 2, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ends_token_at(c.text, c.pos), c.ends) << c.text;
+}
+
+TEST(CharClass, CaseMappingCoversMoreThanAscii) {
+    EXPECT_EQ(lower_case("CHARACTERS"), "characters");
+    EXPECT_EQ(lower_case("\u041f\u0415\u0420\u0421\u041e\u041d\u0410\u0416\u0418"),
+              "\u043f\u0435\u0440\u0441\u043e\u043d\u0430\u0436\u0438");
+    EXPECT_EQ(lower_case("R\u00d4LE:"), "r\u00f4le:");
+    EXPECT_EQ(lower_case("\u4eba\u7269"), "\u4eba\u7269");
+    std::string upper;
+    append_upper(U'\u00df', upper);  // sharp s upper-cases to two letters
+    EXPECT_EQ(upper, "SS");
+}
+
+TEST(Utf8, ValidationAndLossyRepair) {
+    EXPECT_TRUE(is_valid_utf8("caf\u00e9 \U0001F600"));
+    EXPECT_FALSE(is_valid_utf8("caf\xe9"));
+    EXPECT_FALSE(is_valid_utf8("\xed\xa0\x80"));  // a surrogate
+    EXPECT_FALSE(is_valid_utf8("\xc3"));
+    EXPECT_EQ(to_utf8_lossy("a\xffz"), "a\ufffdz");
+    std::string out;
+    for (char32_t c : {U'a', U'\u00e9', U'\u20ac', U'\U0001F600'})
+        append_utf8(c, out);
+    EXPECT_EQ(out, "a\u00e9\u20ac\U0001F600");
+}
+
+}  // namespace
+}  // namespace quorvel::text
