@@ -1,5 +1,7 @@
 #include "parser/docx/headings.hpp"
 
+#include <cstring>
+
 #include "text/char_class.hpp"
 #include "text/regex.hpp"
 
@@ -67,6 +69,9 @@ std::optional<uint32_t> parse_roman_numeral(std::string_view numeral) {
 }
 
 std::optional<uint32_t> parse_chapter_number(std::string_view text) {
+    // Most paragraphs are body text: skip the pattern when the first letter cannot start it.
+    if (text.empty() || !std::strchr("cCpPkK", text[0]))
+        return std::nullopt;
     auto match = chapter_heading_re().match(text);
     if (!match || !text::ends_token_at(text, match->groups[0].end))
         return std::nullopt;
@@ -83,6 +88,8 @@ std::optional<uint32_t> parse_chapter_number(std::string_view text) {
 }
 
 bool is_scene_heading(std::string_view text) {
+    if (text.empty() || !std::strchr("sSeE", text[0]))
+        return false;
     auto match = scene_heading_re().match(text);
     return match && text::ends_token_at(text, match->groups[0].end);
 }
