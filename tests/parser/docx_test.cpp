@@ -202,6 +202,18 @@ TEST_F(DocxTest, PageBreakSplitsTheParagraphItIsIn) {
     EXPECT_EQ(paragraphs[2].style, "Heading1");
 }
 
+TEST_F(DocxTest, TrackedStyleChangeKeepsTheCurrentStyle) {
+    auto result = parse_body(
+        "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/><w:pPrChange w:id=\"1\" w:author=\"A\">"
+        "<w:pPr><w:pStyle w:val=\"Normal\"/></w:pPr></w:pPrChange></w:pPr><w:r><w:t>Prologue"
+        "</w:t></w:r></w:p>" +
+        word_paragraph({"Dawn."}));
+    ASSERT_FALSE(result.is_error()) << result.error();
+    ASSERT_EQ(result.value().scenes.size(), 1u);
+    EXPECT_EQ(result.value().scenes[0].title, "Prologue");
+    EXPECT_EQ(result.value().scenes[0].chapter_number, 1u);
+}
+
 TEST_F(DocxTest, DocumentWithoutTextGivesOneEmptyScene) {
     auto result = parse_body("<w:p/><w:p><w:r><w:t>   </w:t></w:r></w:p>");
     ASSERT_FALSE(result.is_error()) << result.error();

@@ -109,5 +109,24 @@ TEST(Rtf, CocoaRtfGivesCleanParagraphs) {
               "nothing.\nThe caf\u00e9 closed at nine.");
 }
 
+// Any input gives some text: cut and shuffled RTF must never read out of bounds.
+TEST(Rtf, DamagedInputNeverBreaksTheScan) {
+    const std::string_view pieces[] = {
+        "{",   "}",     "\\",        "\\'", "\\'9", "\\u",  "\\u-", "\\uc",      "2",   "-",   " ",
+        "\\*", "\\par", "\\fonttbl", "a",   "\xc3", "\xa9", "\n",   "\\ansicpg", "932", "\x93"};
+    uint32_t seed = 12345;
+    for (int round = 0; round < 2000; ++round) {
+        std::string rtf;
+        for (int i = 0; i < 24; ++i) {
+            seed = seed * 1103515245 + 12345;
+            rtf += pieces[(seed >> 16) % std::size(pieces)];
+        }
+        for (std::size_t cut = 0; cut <= rtf.size(); cut += 7) {
+            std::string text = rtf_to_text(std::string_view(rtf).substr(0, cut));
+            EXPECT_LE(text.size(), 4 * cut + 8);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quorvel::parser

@@ -25,7 +25,12 @@ void DocxParagraphReader::on_start(std::string_view name, const char** attribute
         m_in_text = !empty;
     } else if (local == "pPr") {
         ++open.properties_depth;
+    } else if (local == "pPrChange") {
+        ++open.change_depth;
     } else if (local == "pStyle") {
+        // Inside a tracked formatting change the style is the one the paragraph used to have.
+        if (open.change_depth > 0)
+            return;
         if (auto value = xml_attribute(attributes, "w:val"))
             open.style = std::string(*value);
     } else if (open.properties_depth == 0) {
@@ -60,6 +65,8 @@ void DocxParagraphReader::on_end(std::string_view name, bool) {
         m_in_text = false;
     } else if (local == "pPr" && !m_open.empty() && m_open.back().properties_depth > 0) {
         --m_open.back().properties_depth;
+    } else if (local == "pPrChange" && !m_open.empty() && m_open.back().change_depth > 0) {
+        --m_open.back().change_depth;
     }
 }
 

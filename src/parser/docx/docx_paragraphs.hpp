@@ -37,6 +37,7 @@ private:
         DocxParagraph paragraph;
         std::optional<std::string> style;
         int properties_depth = 0;  // inside w:pPr, where w:tab declares tab stops
+        int change_depth = 0;      // inside w:pPrChange, the properties before a tracked change
     };
 
     void break_page(OpenParagraph& open);
