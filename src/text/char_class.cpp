@@ -9,13 +9,21 @@
 
 namespace quorvel::text {
 
-namespace {
+bool is_punctuation(char32_t c) {
+    return u_ispunct(static_cast<UChar32>(c));
+}
 
-using CaseMapping = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
+bool ends_token_at(std::string_view text, std::size_t pos) {
+    if (pos >= text.size())
+        return true;
+    std::size_t length;
+    char32_t c = decode_utf8(text, pos, length);
+    return is_white_space(c) || is_punctuation(c);
+}
 
-void append_mapped(char32_t c, std::string& out, CaseMapping map) {
-    if (c < 0x80 && map == u_strToLower) {
-        out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+void append_upper(char32_t c, std::string& out) {
+    if (c >= 'a' && c <= 'z') {
+        out += static_cast<char>(c - 32);
         return;
     }
     UChar in[2];
@@ -29,8 +37,8 @@ void append_mapped(char32_t c, std::string& out, CaseMapping map) {
     // No single code point maps to more than three.
     UChar mapped[8];
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = map(mapped, 8, in, in_length, "", &status);
-    if (U_FAILURE(status)) {
+    int32_t length = u_strToUpper(mapped, 8, in, in_length, "", &status);
+    if (U_FAILURE(status) || length > 8) {
         append_utf8(c, out);
         return;
     }
@@ -39,39 +47,6 @@ void append_mapped(char32_t c, std::string& out, CaseMapping map) {
         U16_NEXT(mapped, i, length, cp);
         append_utf8(static_cast<char32_t>(cp), out);
     }
-}
-
-}  // namespace
-
-bool is_punctuation(char32_t c) {
-    return u_ispunct(static_cast<UChar32>(c));
-}
-
-bool ends_token_at(std::string_view text, std::size_t pos) {
-    if (pos >= text.size())
-        return true;
-    std::size_t length;
-    char32_t c = decode_utf8(text, pos, length);
-    return is_white_space(c) || is_punctuation(c);
-}
-
-void append_lower(char32_t c, std::string& out) {
-    append_mapped(c, out, u_strToLower);
-}
-
-void append_upper(char32_t c, std::string& out) {
-    append_mapped(c, out, u_strToUpper);
-}
-
-std::string lower_case(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t length;
-        append_lower(decode_utf8(text, pos, length), out);
-        pos += length;
-    }
-    return out;
 }
 
 }  // namespace quorvel::text

@@ -15,11 +15,7 @@ bool is_punctuation(char32_t c);
 // not end at "I".
 bool ends_token_at(std::string_view text, std::size_t pos);
 
-// The full (possibly multi-character) lower- and upper-case mappings of one code point.
-void append_lower(char32_t c, std::string& out);
+// The full (possibly multi-character) upper-case mapping of one code point, as UTF-8.
 void append_upper(char32_t c, std::string& out);
-
-// The text with every character lower-cased, one character at a time.
-std::string lower_case(std::string_view text);
 
 }  // namespace quorvel::text

@@ -28,15 +28,11 @@ TEST(CharClass, TokenEndsAtEndWhiteSpaceOrPunctuation) {
         EXPECT_EQ(ends_token_at(c.text, c.pos), c.ends) << c.text;
 }
 
-TEST(CharClass, CaseMappingCoversMoreThanAscii) {
-    EXPECT_EQ(lower_case("CHARACTERS"), "characters");
-    EXPECT_EQ(lower_case("\u041f\u0415\u0420\u0421\u041e\u041d\u0410\u0416\u0418"),
-              "\u043f\u0435\u0440\u0441\u043e\u043d\u0430\u0436\u0438");
-    EXPECT_EQ(lower_case("R\u00d4LE:"), "r\u00f4le:");
-    EXPECT_EQ(lower_case("\u4eba\u7269"), "\u4eba\u7269");
+TEST(CharClass, UpperCaseMappingMayGiveSeveralCharacters) {
     std::string upper;
-    append_upper(U'\u00df', upper);  // sharp s upper-cases to two letters
-    EXPECT_EQ(upper, "SS");
+    for (char32_t c : {U'a', U'\u00e9', U'\u00df', U'\u4eba', U'1'})
+        append_upper(c, upper);
+    EXPECT_EQ(upper, "A\u00c9SS\u4eba1");  // sharp s upper-cases to two letters
 }
 
 TEST(Utf8, ValidationAndLossyRepair) {

@@ -1,9 +1,9 @@
 #include "parser/scrivener/characters.hpp"
 
-#include <algorithm>
 #include <utility>
 
 #include "parser/manuscript_text.hpp"
+#include "text/case_map.hpp"
 #include "text/char_class.hpp"
 #include "text/white_space.hpp"
 
@@ -56,31 +56,20 @@ const std::vector<std::string_view>& alias_prefixes() {
     return prefixes;
 }
 
-// A line lower-cased one character at a time, with where each character of the original
-// begins in the lower-cased text, so a match found there can be cut from the original.
-struct LoweredLine {
-    std::string text;
-    std::vector<std::pair<std::size_t, std::size_t>> starts;  // (lowered, original) offsets
-
-    explicit LoweredLine(std::string_view line) {
-        text.reserve(line.size());
-        for (std::size_t pos = 0; pos < line.size();) {
-            starts.emplace_back(text.size(), pos);
-            std::size_t length;
-            text::append_lower(text::decode_utf8(line, pos, length), text);
-            pos += length;
-        }
-        starts.emplace_back(text.size(), line.size());
-    }
-
-    // The original offset of the first character that begins at or after `lowered`.
-    std::size_t original_at(std::size_t lowered) const {
-        auto it = std::lower_bound(starts.begin(), starts.end(), lowered,
-                                   [](const std::pair<std::size_t, std::size_t>& start,
-                                      std::size_t value) { return start.first < value; });
-        return it == starts.end() ? starts.back().second : it->second;
-    }
-};
+// Where the text after a marker that ends at `lowered_end` of the lower-cased line begins in the
+// line as written. A marker that ends inside a character's multi-character lower case ends after
+// that character.
+std::size_t original_end(const text::LoweredText& lowered, std::string_view line,
+                         std::size_t lowered_end) {
+    if (lowered_end >= lowered.lower.size())
+        return line.size();
+    std::size_t origin = lowered.origin[lowered_end];
+    if (lowered.starts[lowered_end])
+        return origin;
+    std::size_t length;
+    text::decode_utf8(line, origin, length);
+    return origin + length;
+}
 
 }  // namespace
 
@@ -88,7 +77,7 @@ const BinderItem* find_characters_folder(const std::vector<BinderItem>& items) {
     for (const auto& item : items) {
         if (item.item_type != "Folder")
             continue;
-        std::string lowered = text::lower_case(item.title);
+        std::string lowered = text::to_lower(item.title);
         for (auto name : CHARACTER_FOLDER_NAMES) {
             if (lowered == name)
                 return &item;
@@ -113,12 +102,12 @@ std::vector<CharacterEntry> find_character_documents(const std::vector<BinderIte
 std::optional<std::string> find_marker_value(const std::vector<std::string_view>& lines,
                                              const std::vector<std::string_view>& markers) {
     for (auto line : lines) {
-        LoweredLine lowered(line);
+        text::LoweredText lowered = text::to_lower_traced(line);
         for (auto marker : markers) {
-            std::size_t at = lowered.text.find(marker);
+            std::size_t at = lowered.lower.find(marker);
             if (at == std::string::npos)
                 continue;
-            std::size_t start = lowered.original_at(at + marker.size());
+            std::size_t start = original_end(lowered, line, at + marker.size());
             std::string_view value = text::trim(line.substr(start));
             if (!value.empty())
                 return std::string(value);
