@@ -60,9 +60,11 @@ std::string too_large_text(std::string_view what) {
 Result<std::string> read_whole(const FileDescriptor& file, const std::filesystem::path& path) {
     std::string data;
     struct stat info;
-    if (::fstat(file.get(), &info) == 0 && info.st_size > 0 &&
-        static_cast<uint64_t>(info.st_size) <= MAX_SOURCE_BYTES)
+    if (::fstat(file.get(), &info) == 0 && info.st_size > 0) {
+        if (static_cast<uint64_t>(info.st_size) > MAX_SOURCE_BYTES)
+            return Error(too_large_text(text::to_utf8_lossy(path.native())));
         data.reserve(static_cast<std::size_t>(info.st_size));
+    }
     char buffer[65536];
     for (;;) {
         ssize_t got = ::read(file.get(), buffer, sizeof buffer);

@@ -200,6 +200,18 @@ TEST(Scrivener, LinksAndSpecialFilesInsideTheProjectAreNotRead) {
     EXPECT_EQ(through_link.value().title, "Alias");
 }
 
+TEST(Scrivener, DocumentsLargerThanTheCapFailTheRead) {
+    testing::TempDir dir;
+    Project p(dir.path(), "Huge.scriv", "UUID");
+    p.write_project(p.item("DraftFolder", "d", "Draft", p.item("Text", "big", "Big")));
+    p.write_document("big", "x");
+    // A sparse file: 256 MiB and one byte without using the disk.
+    fs::resize_file(p.document("big"), (256u << 20) + 1);
+    auto result = parse_scrivener_project(p.path());
+    ASSERT_TRUE(result.is_error());
+    EXPECT_NE(result.error().find("is larger than 256 MiB"), std::string::npos) << result.error();
+}
+
 TEST(Scrivener, FailuresHaveClearTexts) {
     testing::TempDir dir;
     std::string missing = (dir.path() / "Missing.scriv").string();
