@@ -1,6 +1,8 @@
 // The check every call from the page goes through before anything runs.
 //
-// How a host uses it (desktop shell and browser host alike), for every call the page makes:
+// How a host uses it (desktop shell and browser host alike), for every call the page makes. The
+// tables are `AppContext::access_control` (acl/app_context.hpp), or built_in_tables()
+// (acl/grants.hpp) where no context is at hand:
 //
 //     auto checked = acl::check_command(tables, {name, "main", "main", acl::CallOrigin::local()});
 //     if (checked.is_error())
@@ -21,6 +23,9 @@
 //   afresh.
 // - CHANNEL_FETCH_KEY passes without a grant (the host's own channel fetch).
 // - The tables never change after start-up, so the check needs no lock and may run on any thread.
+// - Inside an admitted plugin command: fs write_file/remove check their path with check_fs_path
+//   (acl/fs_scope.hpp; the save dialog adds its answer to FsScope), opener open_url checks its URL
+//   with check_opener_url (acl/opener_scope.hpp). Both take the grants returned here.
 #pragma once
 
 #include <string>
