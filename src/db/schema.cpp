@@ -104,10 +104,9 @@ constexpr Migration MIGRATIONS[] = {
 };
 
 Result<std::set<std::string>> column_names(Database& database, const char* table) {
-    Statement statement =
-        TRY(Statement::prepare(database, "SELECT name FROM pragma_table_info(?1)"));
-    TRY(statement.bind_all(table));
-    auto names = TRY(read_all(statement, [](const Statement& row) { return row.text(0); }));
+    auto names = TRY(query_all(
+        database, "SELECT name FROM pragma_table_info(?1)",
+        [](const Statement& row) { return row.text(0); }, table));
     return std::set<std::string>(names.begin(), names.end());
 }
 

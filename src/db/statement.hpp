@@ -5,6 +5,10 @@
 // name: {}" for a stored value that the field being read does not accept; "Conversion error from
 // type Text at index: {}, {}" for stored text that is not UTF-8. No reader converts between text
 // and number or fills in a default: only an optional field turns NULL into "absent".
+//
+// Most callers need only the helpers at the end: execute(db, sql, values...) for a statement
+// without rows, query_all / query_first(db, sql, map_row, values...) for rows, and a Transaction
+// (db/transaction.hpp) around statements that must land together. Every use holds DbState's lock.
 #pragma once
 
 #include <sqlite3.h>
@@ -14,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "db/database.hpp"
@@ -95,6 +100,11 @@ private:
 // statement that yields rows is no failure.
 Result<void> execute_batch(Database& database, const char* sql);
 
+// How many rows the connection's last finished INSERT, UPDATE or DELETE changed.
+inline int64_t changed_rows(Database& database) {
+    return sqlite3_changes64(database.handle());
+}
+
 // Prepares, binds ?1..?N and runs one statement to its end.
 template <typename... Values>
 Result<void> execute(Database& database, std::string_view sql, const Values&... values) {
@@ -103,11 +113,14 @@ Result<void> execute(Database& database, std::string_view sql, const Values&... 
     return statement.run();
 }
 
+// The record type that a row reader gives.
+template <typename Map>
+using RowOf = typename std::invoke_result_t<Map, const Statement&>::ValueType;
+
 // Every row of a prepared and bound statement through `map`; the first failing row fails it all.
 template <typename Map>
-auto read_all(Statement& statement, Map map)
-    -> Result<std::vector<typename decltype(map(statement))::ValueType>> {
-    std::vector<typename decltype(map(statement))::ValueType> rows;
+Result<std::vector<RowOf<Map>>> read_all(Statement& statement, Map map) {
+    std::vector<RowOf<Map>> rows;
     while (TRY(statement.step()))
         rows.push_back(TRY(map(statement)));
     return rows;
@@ -115,12 +128,28 @@ auto read_all(Statement& statement, Map map)
 
 // The first row through `map`, or none; further rows are not read.
 template <typename Map>
-auto read_first(Statement& statement, Map map)
-    -> Result<std::optional<typename decltype(map(statement))::ValueType>> {
-    using Row = typename decltype(map(statement))::ValueType;
+Result<std::optional<RowOf<Map>>> read_first(Statement& statement, Map map) {
     if (!TRY(statement.step()))
-        return std::optional<Row>();
-    return std::optional<Row>(TRY(map(statement)));
+        return std::optional<RowOf<Map>>();
+    return std::optional<RowOf<Map>>(TRY(map(statement)));
+}
+
+// Prepares, binds ?1..?N and reads every row through `map`.
+template <typename Map, typename... Values>
+Result<std::vector<RowOf<Map>>> query_all(Database& database, std::string_view sql, Map map,
+                                          const Values&... values) {
+    Statement statement = TRY(Statement::prepare(database, sql));
+    TRY(statement.bind_all(values...));
+    return read_all(statement, map);
+}
+
+// Prepares, binds ?1..?N and reads the first row through `map`, or none.
+template <typename Map, typename... Values>
+Result<std::optional<RowOf<Map>>> query_first(Database& database, std::string_view sql, Map map,
+                                              const Values&... values) {
+    Statement statement = TRY(Statement::prepare(database, sql));
+    TRY(statement.bind_all(values...));
+    return read_first(statement, map);
 }
 
 }  // namespace quorvel::db

@@ -4,6 +4,7 @@
 
 #include "app/setup.hpp"
 #include "db/statement.hpp"
+#include "support/library_rows.hpp"
 #include "support/temp_dir.hpp"
 
 namespace quorvel::db {
@@ -11,27 +12,14 @@ namespace {
 
 using testing::TempDir;
 
+using testing::library_snapshot;
+
 std::vector<std::string> strings(Database& database, const std::string& sql) {
-    Statement statement = MUST(Statement::prepare(database, sql));
-    return MUST(read_all(statement, [](const Statement& row) { return row.text(0); }));
+    return testing::text_rows(database, sql);
 }
 
 std::vector<std::string> columns(Database& database, const std::string& table) {
     return strings(database, "SELECT name FROM pragma_table_info('" + table + "')");
-}
-
-// Everything a second start must leave alone: the schema text and every row.
-std::vector<std::string> snapshot(Database& database) {
-    auto all = strings(database,
-                       "SELECT type || name || ':' || quote(sql) FROM sqlite_master ORDER BY name");
-    for (const char* table :
-         {"manuscripts", "scenes", "characters", "scene_characters", "analysis_cache"}) {
-        for (auto& row :
-             strings(database,
-                     std::string("SELECT quote(json_array(*)) FROM (SELECT * FROM ") + table + ")"))
-            all.push_back(table + (":" + row));
-    }
-    return all;
 }
 
 std::unique_ptr<DbState> open(const std::filesystem::path& dir) {
@@ -162,10 +150,10 @@ TEST(Schema, OldFileGainsMissingColumnsWithDefaultsAndKeepsItsRows) {
                           "quote(pov_breaks) FROM analysis_cache"),
                   std::vector<std::string>{"'standard'0NULL"});
     }
-    auto before = snapshot(*MUST(state->lock()));
+    auto before = library_snapshot(*MUST(state->lock()));
     state.reset();
     auto again = open(dir.path());
-    EXPECT_EQ(snapshot(*MUST(again->lock())), before);
+    EXPECT_EQ(library_snapshot(*MUST(again->lock())), before);
 }
 
 TEST(Schema, SetupFailuresCarryTheirTexts) {

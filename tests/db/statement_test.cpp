@@ -137,6 +137,7 @@ TEST_F(StatementTest, BindsEveryKindOfValue) {
     MUST(insert.bind_all("text", std::optional<std::string>(), int64_t{-5},
                          std::optional<int64_t>(9), 0.25, std::string("owned")));
     MUST(insert.run());
+    EXPECT_EQ(changed_rows(database), 6);
     Statement select = MUST(
         Statement::prepare(database, "SELECT typeof(v) || ':' || quote(v) FROM t ORDER BY rowid"));
     auto rows = MUST(read_all(select, [](const Statement& row) { return row.text(0); }));
