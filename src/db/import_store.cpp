@@ -68,8 +68,6 @@ public:
         return m_statement.run();
     }
 
-    Statement& statement() { return m_statement; }
-
 private:
     explicit RepeatedStatement(Statement statement) : m_statement(std::move(statement)) {}
     Statement m_statement;
@@ -105,15 +103,13 @@ Result<void> write_rows(Database& database, const ImportRows& rows) {
 
     auto links = TRY(RepeatedStatement::prepare(database, INSERT_LINK));
     auto updates = TRY(RepeatedStatement::prepare(database, UPDATE_LISTED_CHARACTER));
-    auto find_id = TRY(RepeatedStatement::prepare(database, FIND_CHARACTER_ID));
     for (const auto& update : rows.updates) {
         TRY(updates.run(update.total_appearances, update.first_scene_id, update.last_scene_id,
                         update.aliases, now, update.confidence, manuscript.id, update.name));
         // Two listed characters of one name are both updated; the links go to the first row.
-        sqlite3_reset(find_id.statement().handle());
-        TRY(find_id.statement().bind_all(manuscript.id, update.name));
-        auto id =
-            TRY(read_first(find_id.statement(), [](const Statement& row) { return row.text(0); }));
+        auto id = TRY(query_first(
+            database, FIND_CHARACTER_ID, [](const Statement& row) { return row.text(0); },
+            manuscript.id, update.name));
         if (id)
             TRY(link_scenes(links, update.scene_ids, *id));
     }
