@@ -94,6 +94,8 @@ describe("page shell", () => {
     await waitFor(() => expect(container.querySelector(".topbar-back")).toBeNull());
     expect(settings.className).toBe("topbar-link");
 
-    await act(() => i18n.changeLanguage("en"));
+    await act(() => i18n.changeLanguage("de"));
+    expect(screen.getByRole("button", { name: "Einstellungen" })).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Abmelden" })).toBeTruthy();
   });
 });

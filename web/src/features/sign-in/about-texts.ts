@@ -174,14 +174,14 @@ const pt: AboutText = {
     title: "O que é o Quorvel?",
     paragraphs: [
       "O Quorvel é uma ferramenta de análise editorial. Lê o seu manuscrito como faria um editor atento — acompanhando os arcos das personagens, mapeando a cronologia, seguindo os fios do enredo — e devolve um relatório editorial estruturado, escrito na língua do seu manuscrito.",
-      "Não reescreve. Não julga a sua voz. Faz as perguntas que um bom editor faria, para que possa responder-lhes à sua maneira.",
+      "Não reescreve. Não julga a sua voz. Faz as perguntas que um bom editor faria, para que você possa respondê-las do seu jeito.",
     ],
   },
   how: {
     title: "Como funciona",
     paragraphs: [
       "O seu manuscrito é analisado em três passagens.",
-      "Na primeira, o Quorvel mapeia a estrutura: capítulos, cenas, personagens e perspetiva narrativa. Na segunda, lê cada secção no seu contexto, acompanhando a coerência das personagens, a forma da cronologia e o desenvolvimento dos fios do enredo. Na terceira passagem, sintetiza tudo no seu relatório.",
+      "Na primeira, o Quorvel mapeia a estrutura: capítulos, cenas, personagens e perspectiva narrativa. Na segunda, lê cada seção no seu contexto, acompanhando a coerência das personagens, a forma da cronologia e o desenvolvimento dos fios do enredo. Na terceira passagem, sintetiza tudo no seu relatório.",
       "O relatório abrange quatro áreas: arcos e coerência das personagens, cronologia e ritmo, fios do enredo em aberto e resolvidos, e uma avaliação editorial geral — tudo escrito na língua do seu manuscrito, independentemente da língua da interface.",
     ],
   },
@@ -189,7 +189,7 @@ const pt: AboutText = {
     title: "Privacidade",
     paragraphs: [
       "O seu manuscrito nunca sai do seu computador — é enviado à IA apenas brevemente para a análise e descartado de imediato. Nada fica guardado em nenhum servidor do Quorvel.",
-      "Tudo o que o Quorvel guarda — as suas personagens, cenas e resultados de análise — fica gravado localmente no seu computador. Mais ninguém tem acesso. Nem mesmo nós.",
+      "Tudo o que o Quorvel guarda — as suas personagens, cenas e resultados de análise — fica salvo localmente no seu computador. Mais ninguém tem acesso. Nem mesmo nós.",
     ],
   },
 };
