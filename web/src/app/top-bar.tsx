@@ -22,7 +22,7 @@ export function TopBar() {
             ←
           </button>
         )}
-        <span className="topbar-logo" onClick={() => void navigate("/library")}>
+        <span className="topbar-logo" onClick={() => void navigate("/library", { replace: false })}>
           Quorvel
         </span>
       </div>
