@@ -6,7 +6,8 @@
  * its JSON text. A rejected reply reaches the page as an Error whose message is the raw text.
  *
  * Raw bytes ("plugin:fs|write_file") cannot ride in a JSON string as they are, so such a call
- * posts {"cmd", "args": {}, "headers": {"path": <URI-component encoded path>}, "body": <Base64>}.
+ * carries its header arguments decoded, plus the bytes in standard Base64, inside "args":
+ * {"cmd": "plugin:fs|write_file", "args": {"path": "/plain/path.pdf", "data": "<Base64>"}}.
  *
  * Events: the window calls window.__QUORVEL_EVENT__(name, payload) with the payload as a
  * value (never spliced into script text).
@@ -45,7 +46,8 @@ function bytesToBase64(bytes: Uint8Array): string {
 
 export function webkitMessage(cmd: string, args: InvokeArgs | RawBody): string {
   if (isRawBody(args)) {
-    return JSON.stringify({ cmd, args: {}, headers: args.headers, body: bytesToBase64(args.bytes) });
+    const plain = Object.fromEntries(Object.entries(args.headers).map(([name, value]) => [name, decodeURIComponent(value)]));
+    return JSON.stringify({ cmd, args: { ...plain, data: bytesToBase64(args.bytes) } });
   }
   return JSON.stringify({ cmd, args });
 }
