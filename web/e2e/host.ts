@@ -39,11 +39,12 @@ function waitForReady(child: ChildProcess): Promise<{ origin: string; token: str
   });
 }
 
-export const test = base.extend<{ host: Host }>({
-  // eslint-disable-next-line no-empty-pattern
-  host: async ({}, use) => {
+export const test = base.extend<{ fakeServices: boolean; host: Host }>({
+  // Roads that never sign in run without the fakes of the identity provider and cloud API.
+  fakeServices: [true, { option: true }],
+  host: async ({ fakeServices }, use) => {
     const dataHome = mkdtempSync(join(tmpdir(), "quorvel-e2e-"));
-    const child = spawn(HOST_PATH, ["--fake-services"], {
+    const child = spawn(HOST_PATH, fakeServices ? ["--fake-services"] : [], {
       env: { ...process.env, XDG_DATA_HOME: dataHome },
       stdio: ["ignore", "pipe", "inherit"],
     });

@@ -1,21 +1,25 @@
 import { expect, signIn, test } from "./host";
 
-test("first start shows only the background, then the sign-in screen", async ({ page, host }) => {
-  let release: () => void = () => {};
-  const held = new Promise<void>((resolve) => (release = resolve));
-  await page.route("**/ipc/auth_try_refresh", async (route) => {
-    await held;
-    await route.continue();
+test.describe("first start", () => {
+  test.use({ fakeServices: false });
+
+  test("shows only the background, then the sign-in screen", async ({ page, host }) => {
+    let release: () => void = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    await page.route("**/ipc/auth_try_refresh", async (route) => {
+      await held;
+      await route.continue();
+    });
+    await page.goto(host.url);
+    await expect(page.locator(".animated-background")).toBeAttached();
+    await page.waitForTimeout(300);
+    await expect(page.getByRole("button", { name: "Sign in" })).toHaveCount(0);
+    await expect(page.locator("header.topbar")).toHaveCount(0);
+    release();
+    await expect(page.getByRole("button", { name: "Sign in" })).toBeVisible();
+    await expect(page.getByText("Quorvel", { exact: true })).toBeVisible();
+    await expect(page.locator("header.topbar")).toHaveCount(0);
   });
-  await page.goto(host.url);
-  await expect(page.locator(".animated-background")).toBeAttached();
-  await page.waitForTimeout(300);
-  await expect(page.getByRole("button", { name: "Sign in" })).toHaveCount(0);
-  await expect(page.locator("header.topbar")).toHaveCount(0);
-  release();
-  await expect(page.getByRole("button", { name: "Sign in" })).toBeVisible();
-  await expect(page.getByText("Quorvel", { exact: true })).toBeVisible();
-  await expect(page.locator("header.topbar")).toHaveCount(0);
 });
 
 test("signing in reaches the signed-in frame; a reload restores it; sign-out ends it", async ({ page, host }) => {
