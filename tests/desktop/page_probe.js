@@ -19,13 +19,18 @@
     set(value) { inner = value; },
   });
 
-  window.addEventListener('DOMContentLoaded', async () => {
-    log('loaded ' + window.location.href);
-    log('command ' + JSON.stringify(await invoke('get_manuscripts')));
-    log('refused ' + JSON.stringify(await invoke('plugin:fs|read', { rid: 1, len: 1 })));
+  const keys = ['ok', 'value', 'error'];
+  // Listen before the page's own script does, so a link from the first start is not missed.
+  (async () => {
     for (const event of ['payment-success', 'payment-cancel']) {
       const id = await invoke('plugin:event|listen', { event, target: { kind: 'Any' }, handler: 0 });
-      log('listening ' + event + ' ' + JSON.stringify(id));
+      log('listening ' + event + ' ' + JSON.stringify(id, keys));
     }
+  })();
+
+  window.addEventListener('DOMContentLoaded', async () => {
+    log('loaded ' + window.location.href);
+    log('command ' + JSON.stringify(await invoke('get_manuscripts'), keys));
+    log('refused ' + JSON.stringify(await invoke('plugin:fs|read', { rid: 1, len: 1 }), keys));
   });
 })();
