@@ -46,7 +46,7 @@ stop_app() {
   pid=""
 }
 
-echo "window, page, round trip, refusal, deep link from a second start"
+echo "window, page, round trip, refusals, deep link from a second start"
 use_home first
 QUORVEL_TEST_SCRIPT=$probe "$app" 2>"$work/first.log" &
 pid=$!
@@ -55,6 +55,7 @@ wait_for "$work/first.log" 'page: command {'
 wait_for "$work/first.log" \
   'page: refused {"ok":false,"error":"Command plugin:fs|read not allowed by ACL"}'
 wait_for "$work/first.log" 'page: listening payment-cancel {"ok":true,"value":'
+wait_for "$work/first.log" 'page: still at quorvel-app://localhost/index.html'
 xwininfo -root -tree | grep -q '"Quorvel": ("quorvel"' || fail "no window titled Quorvel"
 "$app" "quorvel://payment-success" 2>"$work/second.log" || fail "the second start failed"
 wait_for "$work/first.log" 'page: event payment-success null'

@@ -1,6 +1,6 @@
 // Test probe added to the page by the desktop host when QUORVEL_TEST_SCRIPT names this file.
 // It reports on standard error (through the host) what the page sees: its load, a command's
-// answer, a refused plugin command, and every event delivered to it.
+// answer, a refused plugin command, a refused navigation and every event delivered to it.
 (() => {
   const log = (text) => window.webkit.messageHandlers.quorvelTest.postMessage(String(text));
   const invoke = (cmd, args) =>
@@ -32,5 +32,8 @@
     log('loaded ' + window.location.href);
     log('command ' + JSON.stringify(await invoke('get_manuscripts'), keys));
     log('refused ' + JSON.stringify(await invoke('plugin:fs|read', { rid: 1, len: 1 }), keys));
+    // A navigation away from the app is refused: the page stays and keeps running.
+    window.location.href = 'https://example.invalid/';
+    setTimeout(() => log('still at ' + window.location.href), 1000);
   });
 })();
