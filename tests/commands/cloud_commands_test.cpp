@@ -188,3 +188,24 @@ TEST_F(CloudCommands, AnalysisRequestAsSent) {
 
 }  // namespace
 }  // namespace quorvel::testing
+
+namespace quorvel::testing {
+namespace {
+
+// The browser host's --fake-services answers like a healthy service.
+TEST_F(CloudCommands, DefaultFakeServesEveryCommand) {
+    FakeCloud healthy(FakeCloud::Mode::Defaults);
+    core.settings.api_base_url = healthy.base_url();
+    EXPECT_EQ(ok("get_credit_balance", R"({"accessToken":"t"})"), 100);
+    EXPECT_EQ(ok("create_checkout_session", R"({"packageId":"pack_1"})"),
+              healthy.base_url() + "/checkout/approve");
+    EXPECT_EQ(ok("submit_feedback", R"({"body":"hi"})"), nullptr);
+    EXPECT_EQ(ok("verify_pending_characters", R"({"manuscriptId":"m1"})"), 3);
+    Json analysis = ok("run_analysis", R"({"manuscriptId":"m1","analysisType":"structural"})");
+    EXPECT_EQ(analysis["full_report"], FakeCloud::sample_result()["overall_assessment"]);
+    EXPECT_EQ(ok("run_analysis", R"({"manuscriptId":"m1","analysisType":"structural"})")["id"],
+              analysis["id"]);
+}
+
+}  // namespace
+}  // namespace quorvel::testing
