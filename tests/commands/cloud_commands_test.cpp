@@ -209,3 +209,21 @@ TEST_F(CloudCommands, DefaultFakeServesEveryCommand) {
 
 }  // namespace
 }  // namespace quorvel::testing
+
+namespace quorvel::testing {
+namespace {
+
+TEST_F(CloudCommands, PoisonedLockStopsTheCommandsThatReadTheLibrary) {
+    poison(*core.db);
+    EXPECT_EQ(fails("submit_feedback", R"({"body":"hi"})"),
+              "poisoned lock: another task failed inside");
+    EXPECT_EQ(fails("verify_pending_characters", R"({"manuscriptId":"m1"})"),
+              "poisoned lock: another task failed inside");
+    EXPECT_TRUE(fake.requests().empty());
+    // The balance needs no database.
+    fake.queue("GET /v1/users/me", json_reply(200, {{"credit_balance", 1}}));
+    EXPECT_EQ(ok("get_credit_balance"), 1);
+}
+
+}  // namespace
+}  // namespace quorvel::testing
