@@ -227,3 +227,20 @@ TEST_F(CloudCommands, PoisonedLockStopsTheCommandsThatReadTheLibrary) {
 
 }  // namespace
 }  // namespace quorvel::testing
+
+namespace quorvel::testing {
+namespace {
+
+TEST(CloudCommandTable, HoldsTheFiveCommandsAsTasks) {
+    app::CommandTable table(app::cloud_commands());
+    EXPECT_EQ(table.size(), 5u);
+    for (const char* command : {"run_analysis", "verify_pending_characters", "get_credit_balance",
+                                "create_checkout_session", "submit_feedback"}) {
+        const app::CommandSpec* spec = table.find(command);
+        ASSERT_NE(spec, nullptr) << command;
+        EXPECT_EQ(spec->runs, app::Runs::Task) << command;
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::testing

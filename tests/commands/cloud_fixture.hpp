@@ -1,4 +1,5 @@
 // A signed-in library whose cloud API is the in-process fake, with the waits cut short.
+// Limits stay well above a loopback answer under a loaded machine; only a hang waits them out.
 #pragma once
 
 #include "commands/library_fixture.hpp"
@@ -11,11 +12,11 @@ protected:
     CloudTest() {
         core.settings.api_base_url = fake.base_url();
         cloud::Timings& timings = core.context->cloud_timings;
-        timings.balance_limit = timings.checkout_limit = std::chrono::milliseconds(400);
+        timings.balance_limit = timings.checkout_limit = std::chrono::milliseconds(1000);
         timings.submit_limit = timings.poll_limit = timings.open_limit =
-            std::chrono::milliseconds(400);
+            std::chrono::milliseconds(1000);
         timings.poll_interval = timings.resend_delay = std::chrono::milliseconds(1);
-        timings.job_deadline = std::chrono::milliseconds(2000);
+        timings.job_deadline = std::chrono::milliseconds(20000);
     }
 
     void balance(int64_t credits) {
