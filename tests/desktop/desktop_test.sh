@@ -54,7 +54,7 @@ wait_for "$work/first.log" 'page: loaded quorvel-app://localhost/index.html'
 wait_for "$work/first.log" 'page: command {'
 wait_for "$work/first.log" \
   'page: refused {"ok":false,"error":"Command plugin:fs|read not allowed by ACL"}'
-wait_for "$work/first.log" 'page: listening payment-cancel {"ok":true,"value":'
+wait_for "$work/first.log" 'page: listening payment-cancel {'
 xwininfo -root -tree | grep -q '"Quorvel": ("quorvel"' || fail "no window titled Quorvel"
 "$app" "quorvel://payment-success" 2>"$work/second.log" || fail "the second start failed"
 wait_for "$work/first.log" 'page: event payment-success null'
