@@ -1,3 +1,6 @@
+#include <future>
+#include <thread>
+
 #include "commands/cloud_fixture.hpp"
 
 namespace quorvel::testing {
@@ -233,6 +236,32 @@ TEST_F(RunAnalysis, RefusedBeforeAnyRequest) {
               "poisoned lock: another task failed inside");
     MUST(core.auth.lock())->user_sub.reset();
     EXPECT_EQ(fails("run_analysis", R"({"manuscriptId":"m1"})"), "Not authenticated");
+}
+
+}  // namespace
+}  // namespace quorvel::testing
+
+namespace quorvel::testing {
+namespace {
+
+TEST_F(RunAnalysis, LibraryStaysUsableWhileTheServiceWorks) {
+    balance(5);
+    fake.queue("POST /v1/analysis", json_reply(200, {{"job_id", "j1"}}));
+    fake.queue("GET /v1/analysis/job/*", hang());  // until the poll's limit, then resent
+    fake.queue("GET /v1/analysis/job/*",
+               json_reply(200, {{"status", "complete"}, {"result", FakeCloud::sample_result()}}));
+    std::promise<app::Answer> answered;
+    core.dispatcher->dispatch("run_analysis", Json{{"manuscriptId", "m1"}},
+                              [&](app::Answer answer) { answered.set_value(std::move(answer)); });
+    auto run = answered.get_future();
+    while (fake.requests("GET /v1/analysis/job/*").empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    // The poll is in flight: the library answers at once and the run is still waiting.
+    EXPECT_EQ(ok("get_manuscripts").size(), 3u);
+    EXPECT_EQ(run.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    EXPECT_TRUE(run.get().ok);
+    EXPECT_EQ(stored().size(), 1u);
 }
 
 }  // namespace
