@@ -37,7 +37,7 @@ std::string encode_uri_component(const std::string& text) {
 
 class BrowserHost {
 public:
-    explicit BrowserHost(const std::filesystem::path& data_home) {
+    explicit BrowserHost(const std::filesystem::path& data_home, bool fake_services = false) {
         int out[2];
         if (pipe(out) != 0)
             throw std::runtime_error("pipe");
@@ -47,7 +47,9 @@ public:
             close(out[0]);
             close(out[1]);
             setenv("XDG_DATA_HOME", data_home.c_str(), 1);
-            execl(QUORVEL_BROWSER_HOST, QUORVEL_BROWSER_HOST, static_cast<char*>(nullptr));
+            execl(QUORVEL_BROWSER_HOST, QUORVEL_BROWSER_HOST,
+                  fake_services ? "--fake-services" : static_cast<char*>(nullptr),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
@@ -204,6 +206,15 @@ TEST(BrowserHost, StreamsEventsThePageListensTo) {
     ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(Json::parse(future.get()), (Json{{"event", "test-event"}, {"payload", {{"n", 1}}}}));
     reader.join();
+}
+
+TEST(BrowserHost, FakeServicesAnswerLikeAHealthyCloud) {
+    testing::TempDir dir;
+    BrowserHost host(dir.path(), true);
+    auto balance = host.ipc("get_credit_balance", {{"accessToken", nullptr}, {"email", nullptr}});
+    ASSERT_TRUE(balance);
+    EXPECT_EQ(balance->status, 200) << balance->body;
+    EXPECT_EQ(Json::parse(balance->body), 100);
 }
 
 }  // namespace
