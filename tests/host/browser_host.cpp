@@ -182,6 +182,10 @@ int run_browser_host(int argc, char** argv) {
             fakes = started.release_value();
             if (!fakes->auth_base_url.empty())
                 setenv("QUORVEL_AUTH_BASE_URL", fakes->auth_base_url.c_str(), 1);
+            else
+                std::fprintf(stderr,
+                             "--fake-services: no fake identity provider in this build; serving "
+                             "without one\n");
             setenv("QUORVEL_API_BASE_URL", fakes->api_base_url.c_str(), 1);
         }
     }
