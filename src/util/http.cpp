@@ -131,7 +131,10 @@ std::string url_encode_component(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+        // ASCII only: std::isalnum would follow the locale, which a GTK host sets.
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
             out.push_back(static_cast<char>(c));
         } else {
             out.push_back('%');
