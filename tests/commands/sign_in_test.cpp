@@ -19,9 +19,10 @@ void browse(const std::string& authorize_url) {
     ASSERT_TRUE(callback.starts_with("http://localhost:9742/callback?code=")) << callback;
     HttpRequest request;
     request.url = callback;
-    HttpResponse page = MUST(http_send(request));
-    EXPECT_EQ(page.status, 200);
-    EXPECT_EQ(page.body, auth::SIGN_IN_COMPLETE_PAGE);
+    auto page = http_send(request);
+    ASSERT_FALSE(page.is_error()) << page.error();
+    EXPECT_EQ(page.value().status, 200);
+    EXPECT_EQ(page.value().body, auth::SIGN_IN_COMPLETE_PAGE);
 }
 
 using SignInTest = SignInFixture;
@@ -76,6 +77,13 @@ TEST_F(SignInTest, AWholeSignInThroughTheLoopbackListener) {
     CallOutcome tokens = core.call("get_auth_state");
     ASSERT_TRUE(tokens.ok);
     EXPECT_EQ(tokens.value, events[0].second);
+
+    // The answered connection lingers in TIME_WAIT; signing in again right away still binds.
+    ASSERT_TRUE(core.call("auth_login").ok);
+    browse(core.shell.opened_urls().back());
+    core.shell.join_tasks();
+    EXPECT_EQ(events_named("auth-complete").size(), 2u);
+    EXPECT_TRUE(events_named("auth-error").empty());
 }
 
 TEST_F(SignInTest, ASecondLoginReplacesTheFirstAndTheWaitingListenerServesIt) {
