@@ -1,8 +1,131 @@
+// The library's schema: five tables and the columns that later versions added to them.
+//
+// A file written by any earlier version is brought up to date by adding each missing column in a
+// fixed order, with its default filled into the rows already there. A column is added only when
+// the table lacks it, so an up-to-date file is left untouched and a migration that still fails
+// is a real fault that stops the start-up.
 #include "db/schema.hpp"
 
-namespace quorvel::db {
+#include <set>
+#include <string>
 
-Result<void> prepare_schema(Database&) {
+#include "db/statement.hpp"
+
+namespace quorvel::db {
+namespace {
+
+constexpr const char* CONNECTION_SETTINGS = "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;";
+
+constexpr const char* TABLES = R"sql(
+CREATE TABLE IF NOT EXISTS manuscripts (
+    id TEXT PRIMARY KEY,
+    title TEXT NOT NULL,
+    author TEXT,
+    file_path TEXT,
+    file_format TEXT CHECK(file_format IN ('scriv', 'docx')),
+    word_count INTEGER,
+    language_code TEXT,
+    version_hash TEXT,
+    imported_at DATETIME,
+    last_modified_at DATETIME
+);
+CREATE TABLE IF NOT EXISTS scenes (
+    id TEXT PRIMARY KEY,
+    manuscript_id TEXT REFERENCES manuscripts(id),
+    chapter_number INTEGER,
+    scene_number INTEGER,
+    position INTEGER,
+    title TEXT,
+    content_preview TEXT,
+    word_count INTEGER,
+    location TEXT,
+    timeline_marker TEXT,
+    synopsis TEXT,
+    content TEXT
+);
+CREATE TABLE IF NOT EXISTS characters (
+    id TEXT PRIMARY KEY,
+    manuscript_id TEXT REFERENCES manuscripts(id),
+    canonical_name TEXT NOT NULL,
+    aliases TEXT,
+    archetype TEXT,
+    first_scene_id TEXT REFERENCES scenes(id),
+    last_scene_id TEXT REFERENCES scenes(id),
+    total_appearances INTEGER,
+    extracted_at DATETIME,
+    confidence REAL NOT NULL DEFAULT 0.5,
+    nlp_verified INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS scene_characters (
+    scene_id TEXT REFERENCES scenes(id),
+    character_id TEXT REFERENCES characters(id),
+    PRIMARY KEY (scene_id, character_id)
+);
+CREATE TABLE IF NOT EXISTS analysis_cache (
+    id TEXT PRIMARY KEY,
+    manuscript_id TEXT REFERENCES manuscripts(id),
+    version_hash TEXT,
+    character_analyses TEXT,
+    timeline_analysis TEXT,
+    dialogue_analysis TEXT,
+    plot_thread_analysis TEXT,
+    full_report TEXT,
+    prompt_version TEXT,
+    generated_at DATETIME,
+    credits_used INTEGER
+);
+)sql";
+
+struct Migration {
+    const char* table;
+    const char* column;
+    const char* declaration;
+};
+
+// In the order the columns were introduced.
+constexpr Migration MIGRATIONS[] = {
+    {"characters", "confidence", "REAL NOT NULL DEFAULT 0.5"},
+    {"characters", "nlp_verified", "INTEGER NOT NULL DEFAULT 0"},
+    {"scenes", "synopsis", "TEXT"},
+    {"characters", "context_snippets", "TEXT"},
+    {"manuscripts", "narrative_perspective", "TEXT"},
+    {"manuscripts", "narrator_name", "TEXT"},
+    {"manuscripts", "user_sub", "TEXT NOT NULL DEFAULT ''"},
+    {"scenes", "content", "TEXT"},
+    {"analysis_cache", "analysis_type", "TEXT NOT NULL DEFAULT 'standard'"},
+    {"analysis_cache", "continuity_errors", "TEXT"},
+    {"analysis_cache", "deep_recommended", "INTEGER NOT NULL DEFAULT 0"},
+    {"analysis_cache", "show_tell_instances", "TEXT"},
+    {"analysis_cache", "on_the_nose_dialogue", "TEXT"},
+    {"analysis_cache", "pacing_map", "TEXT"},
+    {"analysis_cache", "thematic_analysis", "TEXT"},
+    {"analysis_cache", "dead_weight_scenes", "TEXT"},
+    {"analysis_cache", "pov_breaks", "TEXT"},
+};
+
+Result<std::set<std::string>> column_names(Database& database, const char* table) {
+    auto names = TRY(query_all(
+        database, "SELECT name FROM pragma_table_info(?1)",
+        [](const Statement& row) { return row.text(0); }, table));
+    return std::set<std::string>(names.begin(), names.end());
+}
+
+Result<void> run_migration(Database& database, const Migration& migration) {
+    auto present = TRY(column_names(database, migration.table));
+    if (present.contains(migration.column))
+        return {};
+    std::string sql = std::string("ALTER TABLE ") + migration.table + " ADD COLUMN " +
+                      migration.column + " " + migration.declaration;
+    return execute(database, sql);
+}
+
+}  // namespace
+
+Result<void> prepare_schema(Database& database) {
+    TRY(execute_batch(database, CONNECTION_SETTINGS));
+    TRY(execute_batch(database, TABLES));
+    for (const Migration& migration : MIGRATIONS)
+        TRY(run_migration(database, migration));
     return {};
 }
 

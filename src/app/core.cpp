@@ -1,0 +1,28 @@
+#include "app/core.hpp"
+
+#include "app/deep_link.hpp"
+#include "app/setup.hpp"
+
+namespace quorvel::app {
+
+Result<std::unique_ptr<Core>> setup_app(Shell& shell, const Subscribe& subscribe,
+                                        std::unique_ptr<auth::CredentialStore> credentials) {
+    auto core = std::make_unique<Core>();
+    core->settings = TRY(config::load_settings());
+    core->data_dir = TRY(resolve_data_dir());
+    core->db = TRY(open_library(core->data_dir));
+    core->credentials = std::move(credentials);
+    core->context = std::make_unique<Context>(
+        Context{shell, *core->db, core->auth, *core->credentials, core->settings, core->data_dir});
+    core->dispatcher = std::make_unique<Dispatcher>(*core->context);
+
+    // The sign-in completion from a callback URL comes with the sign-in commands; until then a
+    // callback deep link is accepted and does nothing.
+    auto start_sign_in = [](std::string) {};
+    subscribe(DEEP_LINK_EVENT, [&shell, start_sign_in](const std::string& payload) {
+        handle_deep_link(shell, payload, start_sign_in);
+    });
+    return core;
+}
+
+}  // namespace quorvel::app

@@ -1,0 +1,39 @@
+// Everything the commands share, prepared once by the setup hook before the first command.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/dispatcher.hpp"
+#include "auth/auth_state.hpp"
+#include "auth/credential_store.hpp"
+#include "commands/context.hpp"
+#include "config/settings.hpp"
+#include "db/database.hpp"
+#include "util/result.hpp"
+
+namespace quorvel::app {
+
+struct Core {
+    config::Settings settings;
+    std::filesystem::path data_dir;
+    std::unique_ptr<db::DbState> db;
+    auth::AuthStateWrapper auth;
+    std::unique_ptr<auth::CredentialStore> credentials;
+    std::unique_ptr<Context> context;
+    std::unique_ptr<Dispatcher> dispatcher;
+};
+
+// Subscribes a back-end handler to an event the shell raises; never removed.
+using Subscribe =
+    std::function<void(const std::string& event, std::function<void(const std::string&)>)>;
+
+// The setup hook: resolves and creates the data folder, opens and migrates the database, builds
+// the sign-in state and the dispatcher, and subscribes the deep-link handler. Its error ends the
+// process.
+Result<std::unique_ptr<Core>> setup_app(Shell& shell, const Subscribe& subscribe,
+                                        std::unique_ptr<auth::CredentialStore> credentials);
+
+}  // namespace quorvel::app

@@ -1,0 +1,63 @@
+// Several candidates can stand for one listed character ("Anna" and "Anna Smith" for a sheet
+// titled "Anna Smith"). Their values are combined rather than written over one another: the
+// mentions add up, the first candidate gives the first scene and the last one the last scene,
+// the best score is kept, every candidate's aliases are merged in turn, and all their scenes
+// are linked.
+#include "extractor/cast.hpp"
+
+#include <algorithm>
+
+#include "extractor/scoring.hpp"
+#include "extractor/snippets.hpp"
+
+namespace quorvel::extractor {
+Cast decide_cast(std::span<const CharacterCandidate> candidates,
+                 std::span<const parser::ParsedCharacter> listed,
+                 std::span<const SceneText> scenes) {
+    Cast cast;
+    SnippetCollector snippets(scenes);
+    for (const auto& candidate : candidates) {
+        std::ptrdiff_t known = find_known_character(listed, candidate.canonical_name);
+        if (known >= 0) {
+            auto index = static_cast<std::size_t>(known);
+            double score = score_candidate(candidate, Known::Yes);
+            auto update = std::find_if(cast.listed_updates.begin(), cast.listed_updates.end(),
+                                       [&](const ListedUpdate& u) { return u.listed == index; });
+            if (update == cast.listed_updates.end()) {
+                ListedUpdate first;
+                first.listed = index;
+                first.first_scene_id = candidate.first_scene_id;
+                first.aliases = listed[index].aliases;
+                first.confidence = score;
+                cast.listed_updates.push_back(std::move(first));
+                update = std::prev(cast.listed_updates.end());
+            }
+            update->total_appearances += candidate.mentions;
+            update->last_scene_id = candidate.last_scene_id;
+            update->aliases = merge_alias_list(update->aliases, candidate.aliases);
+            update->confidence = std::max(update->confidence, score);
+            update->scene_ids.insert(update->scene_ids.end(), candidate.scene_ids.begin(),
+                                     candidate.scene_ids.end());
+            continue;
+        }
+        double score = score_candidate(candidate, Known::No);
+        Decision decision = decide_new(score);
+        if (decision == Decision::Dropped)
+            continue;
+        NewCharacter character;
+        character.canonical_name = candidate.canonical_name;
+        character.aliases = join_aliases(candidate.aliases);
+        character.first_scene_id = candidate.first_scene_id;
+        character.last_scene_id = candidate.last_scene_id;
+        character.mentions = candidate.mentions;
+        character.confidence = score;
+        character.verified = decision == Decision::Verified;
+        if (!character.verified)
+            character.snippets = snippets.collect_snippets(candidate);
+        character.scene_ids = candidate.scene_ids;
+        cast.new_characters.push_back(std::move(character));
+    }
+    return cast;
+}
+
+}  // namespace quorvel::extractor

@@ -1,0 +1,94 @@
+#include "shell/bridge_protocol.hpp"
+
+#include <optional>
+
+#include "util/base64.hpp"
+
+namespace quorvel::shell {
+
+Result<PageCall> parse_page_message(std::string_view text) {
+    Json message = Json::parse(text, nullptr, false);
+    if (message.is_discarded() || !message.is_object())
+        return Error("malformed call: not a JSON object");
+    auto cmd = message.find("cmd");
+    if (cmd == message.end() || !cmd->is_string())
+        return Error("malformed call: no command name");
+    PageCall call;
+    call.cmd = cmd->get<std::string>();
+    auto args = message.find("args");
+    if (args != message.end() && !args->is_null()) {
+        if (!args->is_object())
+            return Error("malformed call: arguments are not an object");
+        call.args = *args;
+    }
+    if (call.cmd == WRITE_FILE_KEY) {
+        auto data = call.args.find("data");
+        if (data == call.args.end() || !data->is_string())
+            return Error("malformed call: write_file without Base64 data");
+        call.bytes = TRY(decode_base64(data->get<std::string>()));
+        call.args.erase("data");
+    }
+    return call;
+}
+
+Json answer_envelope(const Answer& answer) {
+    Json envelope = Json::object();
+    envelope["ok"] = answer.ok;
+    envelope[answer.ok ? "value" : "error"] = answer.value;
+    return envelope;
+}
+
+Result<std::string> decode_base64(std::string_view text) {
+    if (text.size() % 4 != 0)
+        return Error("invalid Base64 data");
+    std::string url;
+    url.reserve(text.size());
+    std::size_t padding = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '=') {
+            // Padding only at the very end, at most two.
+            if (i + 2 < text.size() || ++padding > 2)
+                return Error("invalid Base64 data");
+            continue;
+        }
+        if (padding > 0 || c == '-' || c == '_')
+            return Error("invalid Base64 data");
+        url.push_back(c == '+' ? '-' : c == '/' ? '_' : c);
+    }
+    std::optional<std::string> bytes = base64url_decode(url);
+    if (!bytes)
+        return Error("invalid Base64 data");
+    return std::move(*bytes);
+}
+
+Result<std::string> percent_decode(std::string_view text) {
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return Error("invalid percent-encoding");
+        int high = hex(text[i + 1]);
+        int low = hex(text[i + 2]);
+        if (high < 0 || low < 0)
+            return Error("invalid percent-encoding");
+        out.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    return out;
+}
+
+}  // namespace quorvel::shell

@@ -1,0 +1,47 @@
+// The wire format between the page and the hosts.
+//
+// WebKit (desktop host). The page posts one JSON string to the "ipc" message handler:
+//     window.webkit.messageHandlers.ipc.postMessage(JSON.stringify({cmd: name, args: {...}}))
+// and the promise postMessage returns resolves (it never rejects while the host lives) with an
+// envelope object:
+//     {ok: true, value: <the command's JSON value>}   or   {ok: false, error: <failure value>}
+// where a failure value is normally the error text as a string, unchanged.
+// Raw bytes for "plugin:fs|write_file" travel inside the arguments:
+//     {cmd: "plugin:fs|write_file", args: {path: "/plain/path.pdf", data: "<standard Base64>"}}
+// (the path plain, not URI-encoded; Base64 with "+", "/" and "=" padding).
+// Events: the host calls window.__QUORVEL_EVENT__(name, payload) with the payload as a JSON value
+// passed as a function argument, once per emission of an event the page listens to
+// ("plugin:event|listen" {event, target, handler} answers a listener id; "plugin:event|unlisten"
+// {event, eventId} drops it).
+//
+// HTTP (browser host). POST /ipc/<URL-encoded name> with header X-Quorvel-Token and the JSON
+// argument object as body: 200 with the JSON value, or 400 with the failure value. For
+// "plugin:fs|write_file" the body is the raw bytes (application/octet-stream) and the header "path"
+// holds the path, URI-component encoded. GET /events?token=... is a server-sent-events stream whose
+// data lines are {"event": name, "payload": value}.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/page_call.hpp"
+#include "util/json.hpp"
+#include "util/result.hpp"
+
+namespace quorvel::shell {
+
+inline constexpr std::string_view WRITE_FILE_KEY = "plugin:fs|write_file";
+
+// Reads one message of the WebKit transport; write_file's Base64 data becomes the call's bytes.
+Result<PageCall> parse_page_message(std::string_view text);
+
+// The envelope the page's promise resolves with.
+Json answer_envelope(const Answer& answer);
+
+// Standard Base64 with padding, strictly.
+Result<std::string> decode_base64(std::string_view text);
+
+// Percent-decoding of a URI component (the HTTP transport's path header and command names).
+Result<std::string> percent_decode(std::string_view text);
+
+}  // namespace quorvel::shell

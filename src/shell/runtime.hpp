@@ -1,0 +1,49 @@
+// The part of the shell that both hosts share: the context, the event bus, the plugins and the
+// route of every page call.
+//
+// A call whose name begins with "plugin:" is checked against the grants (refused with
+// "Command {} not allowed by ACL") and goes to its plugin; every other name goes to the command
+// dispatcher unchecked. The hosts call into the runtime on their main thread only; what other
+// threads produce (task replies, events) is marshalled there first.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core.hpp"
+#include "shell/event_bus.hpp"
+#include "shell/host_context.hpp"
+#include "shell/page_call.hpp"
+#include "shell/plugins.hpp"
+
+namespace quorvel::shell {
+
+class Runtime {
+public:
+    Runtime(HostContext context, Shell& shell, DialogPort& dialogs, EventBus::PageSink page_sink);
+
+    // The setup hook; on success URLs that waited for it are delivered.
+    Result<void> setup(std::unique_ptr<auth::CredentialStore> credentials);
+
+    void call(PageCall call, const CallSource& source, Reply reply);
+    void emit(const std::string& event, const Json& payload);
+    // Command-line arguments or URIs handed to the application.
+    void receive_urls(const std::vector<std::string>& candidates);
+
+    const HostContext& context() const { return m_context; }
+    Plugins& plugins() { return m_plugins; }
+    app::Core* core() { return m_core.get(); }
+
+private:
+    HostContext m_context;
+    Shell& m_shell;
+    EventBus m_events;
+    Plugins m_plugins;
+    std::unique_ptr<app::Core> m_core;
+};
+
+// The one line a failed setup hook leaves on standard error.
+std::string setup_failure_message(const std::string& error);
+
+}  // namespace quorvel::shell

@@ -1,0 +1,55 @@
+#include "shell/startup.hpp"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace quorvel::shell {
+namespace {
+
+struct ContextJob {
+    config::EmbeddedAssetTable assets;
+    std::optional<HostContext> context;
+};
+
+void* build_context(void* raw) {
+    auto* job = static_cast<ContextJob*>(raw);
+    pthread_setname_np(pthread_self(), "gen-app-context");
+    try {
+        job->context = generate_host_context(std::move(job->assets));
+    } catch (...) {
+        job->context.reset();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Result<HostContext> create_host_context(config::EmbeddedAssetTable assets) {
+    ContextJob job{std::move(assets), std::nullopt};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    int status = pthread_attr_setstacksize(&attributes, CONTEXT_THREAD_STACK);
+    pthread_t thread;
+    if (status == 0)
+        status = pthread_create(&thread, &attributes, build_context, &job);
+    pthread_attr_destroy(&attributes);
+    if (status != 0)
+        return Error(std::string("unable to create thread with 8MiB stack: ") +
+                     std::strerror(status));
+    pthread_join(thread, nullptr);
+    if (!job.context)
+        return Error("the generated application context failed during its creation");
+    return std::move(*job.context);
+}
+
+void fail_startup(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(stderr);
+    _exit(STARTUP_FAILURE_STATUS);
+}
+
+}  // namespace quorvel::shell

@@ -1,0 +1,108 @@
+#include "shell/bridge_protocol.hpp"
+
+#include <gtest/gtest.h>
+
+namespace quorvel::shell {
+namespace {
+
+TEST(BridgeProtocol, ReadsPageMessages) {
+    struct Case {
+        const char* text;
+        const char* cmd;    // nullptr: the error below
+        const char* args;   // expected arguments
+        const char* bytes;  // expected raw bytes
+        const char* error;
+    } cases[] = {
+        {R"({"cmd":"get_scenes","args":{"manuscriptId":"m"}})", "get_scenes",
+         R"({"manuscriptId":"m"})", "", nullptr},
+        {R"({"cmd":"get_manuscripts"})", "get_manuscripts", "{}", "", nullptr},
+        {R"({"cmd":"get_manuscripts","args":null})", "get_manuscripts", "{}", "", nullptr},
+        {R"({"cmd":"plugin:fs|write_file","args":{"path":"/tmp/a b.pdf","data":"JVBERi0="}})",
+         "plugin:fs|write_file", R"({"path":"/tmp/a b.pdf"})", "%PDF-", nullptr},
+        {R"({"cmd":"plugin:fs|write_file","args":{"path":"/x","data":""}})", "plugin:fs|write_file",
+         R"({"path":"/x"})", "", nullptr},
+        {R"({"cmd":"plugin:fs|write_file","args":{"path":"/x","data":"JVBER!0="}})", nullptr,
+         nullptr, nullptr, "invalid Base64 data"},
+        {R"({"cmd":"plugin:fs|write_file","args":{"path":"/x"}})", nullptr, nullptr, nullptr,
+         "malformed call: write_file without Base64 data"},
+        {R"({"cmd":"x","args":[1]})", nullptr, nullptr, nullptr,
+         "malformed call: arguments are not an object"},
+        {R"({"args":{}})", nullptr, nullptr, nullptr, "malformed call: no command name"},
+        {R"({"cmd":5})", nullptr, nullptr, nullptr, "malformed call: no command name"},
+        {R"(["get_scenes"])", nullptr, nullptr, nullptr, "malformed call: not a JSON object"},
+        {"not json", nullptr, nullptr, nullptr, "malformed call: not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        auto call = parse_page_message(c.text);
+        if (!c.cmd) {
+            ASSERT_TRUE(call.is_error()) << c.text;
+            EXPECT_EQ(call.error(), c.error) << c.text;
+            continue;
+        }
+        ASSERT_FALSE(call.is_error()) << c.text << ": " << call.error();
+        EXPECT_EQ(call.value().cmd, c.cmd);
+        EXPECT_EQ(call.value().args, Json::parse(c.args)) << c.text;
+        EXPECT_EQ(call.value().bytes, c.bytes) << c.text;
+    }
+}
+
+TEST(BridgeProtocol, DecodesStandardBase64Strictly) {
+    struct Case {
+        const char* text;
+        const char* bytes;  // nullptr: refused
+    } cases[] = {
+        {"", ""},
+        {"YQ==", "a"},
+        {"YWI=", "ab"},
+        {"YWJj", "abc"},
+        {"+/+/", "\xfb\xff\xbf"},
+        {"YQ", nullptr},
+        {"YQ=a", nullptr},
+        {"Y===", nullptr},
+        {"-_-_", nullptr},
+        {"YW J", nullptr},
+        {"YR==", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto bytes = decode_base64(c.text);
+        if (!c.bytes) {
+            EXPECT_TRUE(bytes.is_error()) << c.text;
+            continue;
+        }
+        ASSERT_FALSE(bytes.is_error()) << c.text;
+        EXPECT_EQ(bytes.value(), c.bytes) << c.text;
+    }
+}
+
+TEST(BridgeProtocol, PercentDecodes) {
+    struct Case {
+        const char* text;
+        const char* plain;  // nullptr: refused
+    } cases[] = {
+        {"plugin%3Adialog%7Copen", "plugin:dialog|open"},
+        {"%2Fhome%2Fa%20b%C3%A9.pdf", "/home/a b\xc3\xa9.pdf"},
+        {"get_scenes", "get_scenes"},
+        {"a%2", nullptr},
+        {"a%zz", nullptr},
+        {"%", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto plain = percent_decode(c.text);
+        if (!c.plain) {
+            EXPECT_TRUE(plain.is_error()) << c.text;
+            continue;
+        }
+        ASSERT_FALSE(plain.is_error()) << c.text;
+        EXPECT_EQ(plain.value(), c.plain);
+    }
+}
+
+TEST(BridgeProtocol, WrapsAnswersInAnEnvelope) {
+    EXPECT_EQ(answer_envelope({true, Json::array({1})}).dump(), R"({"ok":true,"value":[1]})");
+    EXPECT_EQ(answer_envelope({true, nullptr}).dump(), R"({"ok":true,"value":null})");
+    EXPECT_EQ(answer_envelope({false, "Not authenticated"}).dump(),
+              R"({"ok":false,"error":"Not authenticated"})");
+}
+
+}  // namespace
+}  // namespace quorvel::shell

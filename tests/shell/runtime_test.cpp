@@ -1,0 +1,259 @@
+#include "shell/runtime.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <iterator>
+
+#include "shell/credentials.hpp"
+#include "shell/opener_plugin.hpp"
+#include "support/fake_shell.hpp"
+#include "support/temp_dir.hpp"
+
+quorvel::config::EmbeddedAssetTable fixture_asset_table();
+
+namespace quorvel::shell {
+namespace {
+
+// Dialogs answered from a script, at once.
+class ScriptedDialogs final : public DialogPort {
+public:
+    void open(const Json&, DialogDone done) override { done(next()); }
+    void save(const Json&, DialogDone done) override { done(next()); }
+    void message(const Json&, DialogDone done) override { done(Json(nullptr)); }
+    void confirm(const Json&, DialogDone done) override { done(next()); }
+    std::deque<Json> answers;
+
+private:
+    Json next() {
+        if (answers.empty())
+            return nullptr;
+        Json answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    RuntimeTest()
+        : runtime(generate_host_context(fixture_asset_table()), shell, dialogs,
+                  [this](const std::string& event, const Json& payload) {
+                      page_events.emplace_back(event, payload);
+                  }) {
+        setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    }
+
+    Answer call(const std::string& cmd, Json args = Json::object(), std::string bytes = "",
+                CallSource source = {}) {
+        std::optional<Answer> answer;
+        runtime.call(PageCall{cmd, std::move(args), std::move(bytes)}, source,
+                     [&](Answer a) { answer = std::move(a); });
+        shell.join_tasks();
+        EXPECT_TRUE(answer.has_value()) << cmd;
+        return answer.value_or(Answer{false, "no answer"});
+    }
+
+    void setup() {
+        auto result = runtime.setup(make_credential_store());
+        ASSERT_FALSE(result.is_error()) << result.error();
+    }
+
+    testing::TempDir dir;
+    testing::FakeShell shell;
+    ScriptedDialogs dialogs;
+    std::vector<std::pair<std::string, Json>> page_events;
+    Runtime runtime;
+};
+
+std::string read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(RuntimeTest, ChecksPluginCommandsAndPassesPlainNames) {
+    setup();
+    CallSource other_window{"settings", "settings", true};
+    CallSource remote{"main", "main", false};
+    struct Case {
+        const char* cmd;
+        CallSource source;
+        const char* error;
+    } cases[] = {
+        {"plugin:fs|read", {}, "Command plugin:fs|read not allowed by ACL"},
+        {"plugin:store|clear", {}, "Command plugin:store|clear not allowed by ACL"},
+        {"plugin:Dialog|save", {}, "Command plugin:Dialog|save not allowed by ACL"},
+        {"plugin:dialog|save", other_window, "Command plugin:dialog|save not allowed by ACL"},
+        {"plugin:dialog|save", remote, "Command plugin:dialog|save not allowed by ACL"},
+        {"plugin:process|exit", {}, "Command plugin:process|exit not allowed by ACL"},
+        {"plugin:", {}, "Command plugin: not allowed by ACL"},
+        // Admitted, but no plugin serves it.
+        {"plugin:fs|read_dir", {}, "Command read_dir not found"},
+        {"plugin:store|load", {}, "Command load not found"},
+        // Plain names reach the dispatcher without any check.
+        {"no_such_command", {}, "Command no_such_command not found"},
+        {"Get_Scenes", {}, "Command Get_Scenes not found"},
+    };
+    for (const auto& c : cases) {
+        Answer answer = call(c.cmd, Json::object(), "", c.source);
+        EXPECT_FALSE(answer.ok) << c.cmd;
+        EXPECT_EQ(answer.value, c.error) << c.cmd;
+    }
+}
+
+TEST_F(RuntimeTest, OnlyTheSaveDialogsPathBecomesWritable) {
+    setup();
+    std::string saved = (dir.path() / "report.pdf").string();
+    std::string sibling = (dir.path() / "other.pdf").string();
+    std::string source = (dir.path() / "novel.docx").string();
+
+    dialogs.answers = {Json(source)};
+    Answer opened = call("plugin:dialog|open", {{"options", {{"multiple", false}}}});
+    EXPECT_EQ(opened.value, source);
+    Answer refused = call("plugin:fs|write_file", {{"path", source}}, "x");
+    EXPECT_EQ(refused.value, "forbidden path: " + source);
+
+    dialogs.answers = {nullptr};
+    EXPECT_EQ(call("plugin:dialog|save", Json::object()).value, nullptr);
+    EXPECT_EQ(call("plugin:fs|write_file", {{"path", saved}}, "x").value,
+              "forbidden path: " + saved);
+
+    dialogs.answers = {Json(saved)};
+    EXPECT_EQ(call("plugin:dialog|save", {{"options", Json::object()}}).value, saved);
+    Answer written = call("plugin:fs|write_file", {{"path", saved}}, std::string("%PDF\0x", 6));
+    EXPECT_TRUE(written.ok) << written.value;
+    EXPECT_EQ(read(saved), std::string("%PDF\0x", 6));
+    EXPECT_EQ(call("plugin:fs|write_file", {{"path", sibling}}, "x").value,
+              "forbidden path: " + sibling);
+    std::string dotted = (dir.path() / "sub" / ".." / "report.pdf").string();
+    EXPECT_TRUE(call("plugin:fs|write_file", {{"path", dotted}}, "y").ok);
+    EXPECT_EQ(call("plugin:fs|write_file", {{"path", "report.pdf"}}, "x").value,
+              "forbidden path: report.pdf");
+
+    EXPECT_TRUE(call("plugin:fs|remove", {{"path", saved}}).ok);
+    EXPECT_FALSE(std::filesystem::exists(saved));
+    Answer again = call("plugin:fs|remove", {{"path", saved}});
+    EXPECT_FALSE(again.ok);
+    EXPECT_EQ(again.value, "failed to remove path: " + saved +
+                               " with error: No such file or directory (os "
+                               "error 2)");
+    EXPECT_EQ(call("plugin:fs|remove", {{"path", sibling}}).value, "forbidden path: " + sibling);
+}
+
+TEST_F(RuntimeTest, AScrivenerIndexPickedInTheOpenDialogStandsForItsProject) {
+    setup();
+    struct Case {
+        Json picked;
+        Json answered;
+    } cases[] = {
+        {"/home/w/Novel.scriv/Novel.scrivx", "/home/w/Novel.scriv"},
+        {"/home/w/Novel/Novel.scrivx", "/home/w/Novel/Novel.scrivx"},
+        {"/home/w/Novel.scriv/notes.docx", "/home/w/Novel.scriv/notes.docx"},
+        {Json::array({"/a/B.scriv/B.scrivx", "/a/c.docx"}),
+         Json::array({"/a/B.scriv", "/a/c.docx"})},
+        {nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        dialogs.answers = {c.picked};
+        EXPECT_EQ(call("plugin:dialog|open", Json::object()).value, c.answered) << c.picked;
+    }
+}
+
+TEST_F(RuntimeTest, ConfirmAnswersTheUsersChoice) {
+    setup();
+    dialogs.answers = {true, false, Json("yes")};
+    EXPECT_EQ(call("plugin:dialog|confirm", {{"message", "Delete?"}}).value, true);
+    EXPECT_EQ(call("plugin:dialog|confirm", {{"message", "Delete?"}}).value, false);
+    EXPECT_FALSE(call("plugin:dialog|confirm", {{"message", "Delete?"}}).ok);
+    EXPECT_TRUE(call("plugin:dialog|message", {{"message", "Hi"}}).ok);
+}
+
+TEST_F(RuntimeTest, OpensOnlyUrlsOfTheOpenersScope) {
+    setup();
+    struct Case {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        {"https://checkout.example/session/1", true},
+        {"http://localhost:9742/", true},
+        {"mailto:help@quorvel.example", true},
+        {"tel:+441234", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"HTTPS://x.example", false},
+        {"ftp://x.example", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        Answer answer = call("plugin:opener|open_url", {{"url", c.url}});
+        EXPECT_EQ(answer.ok, c.opens) << c.url;
+        if (!c.opens) {
+            EXPECT_EQ(answer.value, std::string("Not allowed to open url ") + c.url);
+        }
+    }
+    EXPECT_FALSE(call("plugin:opener|open_url", {{"url", "https://x"}, {"with", "sh"}}).ok);
+    EXPECT_EQ(
+        shell.opened_urls(),
+        (std::vector<std::string>{"https://checkout.example/session/1", "http://localhost:9742/",
+                                  "mailto:help@quorvel.example", "tel:+441234"}));
+}
+
+TEST_F(RuntimeTest, PageReceivesOnlyWhatItListensTo) {
+    setup();
+    runtime.emit("payment-success", nullptr);
+    EXPECT_TRUE(page_events.empty());
+    Answer id = call("plugin:event|listen",
+                     {{"event", "payment-success"}, {"target", {{"kind", "Any"}}}, {"handler", 3}});
+    ASSERT_TRUE(id.ok);
+    runtime.emit("payment-success", nullptr);
+    runtime.emit("payment-cancel", nullptr);
+    ASSERT_EQ(page_events.size(), 1u);
+    EXPECT_EQ(page_events[0].first, "payment-success");
+    EXPECT_TRUE(
+        call("plugin:event|unlisten", {{"event", "payment-success"}, {"eventId", id.value}}).ok);
+    runtime.emit("payment-success", nullptr);
+    EXPECT_EQ(page_events.size(), 1u);
+    EXPECT_FALSE(call("plugin:event|listen", {{"event", "bad name!"}}).ok);
+}
+
+TEST_F(RuntimeTest, APageCannotFakeADeepLink) {
+    setup();
+    Answer sent =
+        call("plugin:event|emit", {{"event", "deep-link://new-url"},
+                                   {"payload", Json::array({"quorvel://payment-success"})}});
+    EXPECT_TRUE(sent.ok);
+    shell.join_tasks();
+    EXPECT_TRUE(shell.events().empty());
+}
+
+TEST_F(RuntimeTest, DeepLinksWaitForTheSetupHook) {
+    runtime.receive_urls({"--flag", "quorvel://payment-cancel", "https://elsewhere"});
+    EXPECT_TRUE(shell.events().empty());
+    setup();
+    auto events = shell.events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].first, "payment-cancel");
+    EXPECT_EQ(call("plugin:deep-link|get_current").value,
+              Json::array({"quorvel://payment-cancel"}));
+
+    runtime.receive_urls({"QUORVEL://payment-success"});  // scheme matched, prefix not
+    runtime.receive_urls({"quorvel://payment-success"});
+    events = shell.events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].first, "payment-success");
+}
+
+// Enabled once the database opening runs its pragma batch.
+TEST_F(RuntimeTest, DISABLED_AGarbageDatabaseFailsTheSetupHook) {
+    std::filesystem::create_directories(dir.path() / "com.quorvel.desktop");
+    std::ofstream(dir.path() / "com.quorvel.desktop" / "quorvel.db") << std::string(4096, 'g');
+    auto result = runtime.setup(make_credential_store());
+    ASSERT_TRUE(result.is_error());
+    EXPECT_EQ(setup_failure_message(result.error()),
+              "Failed to setup app: error encountered during setup hook: file is not a database");
+}
+
+}  // namespace
+}  // namespace quorvel::shell
