@@ -69,9 +69,7 @@ Result<void> auth_login(Context& context) {
 }
 
 void deep_link_sign_in(Context& context, const std::string& url) {
-    context.shell.spawn([&context, url] {
-        run_task(context, "Auth callback error", [&] { return complete_sign_in(context, url); });
-    });
+    run_task(context, "Auth callback error", [&] { return complete_sign_in(context, url); });
 }
 
 void prefetch_identity_keys(Context& context) {

@@ -16,8 +16,8 @@ namespace quorvel::commands {
 
 Result<void> auth_login(Context& context);
 
-// Completes a sign-in from a "quorvel://callback?code=…&state=…" link. Starts the completion as a
-// task and returns at once; the task reports its own failure.
+// Completes a sign-in from a "quorvel://callback?code=…&state=…" link and reports its own failure.
+// Waits for the token endpoint: the deep-link handler runs it as a task.
 void deep_link_sign_in(Context& context, const std::string& url);
 
 // Starts fetching the provider's discovery document and key set on a worker, so a later

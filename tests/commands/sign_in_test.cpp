@@ -4,6 +4,7 @@
 
 #include "auth/callback_listener.hpp"
 #include "auth/pkce.hpp"
+#include "commands/require_user_sub.hpp"
 #include "commands/sign_in.hpp"
 #include "commands/sign_in_support.hpp"
 #include "util/http.hpp"
@@ -28,6 +29,7 @@ void browse(const std::string& authorize_url) {
 using SignInTest = SignInFixture;
 
 TEST_F(SignInTest, AWholeSignInThroughTheLoopbackListener) {
+    EXPECT_EQ(core.call("get_manuscripts").value, Json("Not authenticated"));
     CallOutcome started = core.call("auth_login");
     ASSERT_TRUE(started.ok) << started.value;
     EXPECT_EQ(started.value, Json(nullptr));
@@ -77,6 +79,9 @@ TEST_F(SignInTest, AWholeSignInThroughTheLoopbackListener) {
     CallOutcome tokens = core.call("get_auth_state");
     ASSERT_TRUE(tokens.ok);
     EXPECT_EQ(tokens.value, events[0].second);
+    EXPECT_EQ(MUST(commands::require_user_sub(core.auth)), "auth0|fake-user");
+    CallOutcome library = core.call("get_manuscripts");
+    EXPECT_TRUE(library.ok) << library.value;
 
     // The answered connection lingers in TIME_WAIT; signing in again right away still binds.
     ASSERT_TRUE(core.call("auth_login").ok);
