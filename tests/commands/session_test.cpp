@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "commands/session.hpp"
 #include "commands/sign_in_support.hpp"
 #include "fakes/test_rsa_key.hpp"
 
@@ -92,6 +93,30 @@ TEST_F(SessionTest, AnAnswerWithoutARefreshTokenKeepsTheStoredOne) {
     EXPECT_EQ(core.credentials.token, "stored");
     EXPECT_FALSE(state().refresh_token);
     EXPECT_EQ(state().access_token, "a");
+}
+
+// Reads fine, cannot write: the rotated token is lost, the refresh itself is not.
+class ReadOnlyStore final : public auth::CredentialStore {
+public:
+    explicit ReadOnlyStore(std::string token) : m_token(std::move(token)) {}
+    Result<void> save(const std::string&) override { return Error("keyring is read-only"); }
+    Result<std::optional<std::string>> load() override { return std::optional(m_token); }
+    Result<void> remove() override { return {}; }
+
+private:
+    std::string m_token;
+};
+
+TEST_F(SessionTest, ARotatedTokenThatCannotBeSavedIsOnlyADiagnostic) {
+    ReadOnlyStore store(provider.issue_refresh_token());
+    Context context{core.shell, *core.db, core.auth, store, core.settings, core.data_dir};
+    ::testing::internal::CaptureStderr();
+    auto tokens = commands::auth_try_refresh(context);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Failed to save rotated refresh token: keyring is read-only\n");
+    ASSERT_FALSE(tokens.is_error()) << tokens.error();
+    EXPECT_EQ(state().user_sub, "auth0|fake-user");
+    EXPECT_TRUE(state().refresh_token);
 }
 
 TEST_F(SessionTest, LogoutClearsTheStateAndTheStore) {

@@ -137,8 +137,11 @@ TEST_F(SignInTest, AConnectionWithoutARequestEndsTheListenerWithAnError) {
     ASSERT_TRUE(core.call("auth_login").ok);
     HttpRequest request;
     request.url = "http://127.0.0.1:9742/";
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(MUST(http_send(request)).body, auth::SIGN_IN_COMPLETE_PAGE);
     core.shell.join_tasks();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Auth listener error: No query string in callback URL\n");
     auto errors = events_named("auth-error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].second, Json("No query string in callback URL"));
@@ -169,8 +172,10 @@ TEST_F(DeepLinkTest, ACallbackLinkCompletesTheSignIn) {
     EXPECT_EQ(core.credentials.token, state().refresh_token);
 
     // The pending sign-in is spent.
+    ::testing::internal::CaptureStderr();
     commands::deep_link_sign_in(*core.context, link);
-    core.shell.join_tasks();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Auth callback error: No code verifier stored\n");
     auto errors = events_named("auth-error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].second, Json("No code verifier stored"));
@@ -239,8 +244,11 @@ TEST_F(DeepLinkTest, AnIdentityTokenWithoutAUsableSubSignsInWithoutAUser) {
 
 TEST_F(DeepLinkTest, AStoreThatCannotSaveDoesNotFailTheSignIn) {
     core.credentials.fail_with = "keyring locked";
-    commands::deep_link_sign_in(*core.context, pending_callback_link());
-    core.shell.join_tasks();
+    std::string link = pending_callback_link();
+    ::testing::internal::CaptureStderr();
+    commands::deep_link_sign_in(*core.context, link);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Failed to save refresh token to keychain: keyring locked\n");
     EXPECT_EQ(events_named("auth-complete").size(), 1u);
     EXPECT_TRUE(state().refresh_token);
     EXPECT_FALSE(core.credentials.token);
