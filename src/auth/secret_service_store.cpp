@@ -130,11 +130,15 @@ private:
         if (!error)
             return Error("credential store failure: unknown error");
         if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
-            return Error("credential store not accessible: no answer within " +
-                         std::to_string(m_timeout.count() / 1000) + " seconds");
+            return Error("credential store not accessible: no answer within " + limit_text());
         if (error->domain == G_DBUS_ERROR || error->domain == G_IO_ERROR)
             return Error(std::string("credential store not accessible: ") + error->message);
         return Error(std::string("credential store failure: ") + error->message);
+    }
+
+    std::string limit_text() const {
+        auto ms = m_timeout.count();
+        return ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds" : std::to_string(ms) + " ms";
     }
 
     std::chrono::milliseconds m_timeout;

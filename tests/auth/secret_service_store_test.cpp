@@ -51,5 +51,14 @@ TEST(SecretServiceStore, SizeIsCountedInUtf16CodeUnits) {
     EXPECT_TRUE(check_refresh_token_size(bmp + "\xC3\xA9").is_error());
 }
 
+// Run with a service that takes every call and never answers.
+TEST(SilentSecretService, EveryCallEndsAtItsTimeLimit) {
+    auto store = make_secret_service_store(std::chrono::milliseconds(300));
+    const char* expected = "credential store not accessible: no answer within 300 ms";
+    EXPECT_EQ(store->save("token").error(), expected);
+    EXPECT_EQ(store->load().error(), expected);
+    EXPECT_EQ(store->remove().error(), expected);
+}
+
 }  // namespace
 }  // namespace quorvel::auth

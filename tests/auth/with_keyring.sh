@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs a command against a fresh, unlocked gnome-keyring on a private session bus, with its own
 # HOME and no display (a store would otherwise wait on a password prompt nobody sees).
+# With --service PROGRAM, that program owns the Secret Service's name instead of gnome-keyring.
 set -eu
 if [ -z "${QUORVEL_IN_KEYRING_BUS:-}" ]; then
   home=$(mktemp -d)
@@ -13,15 +14,21 @@ if [ -z "${QUORVEL_IN_KEYRING_BUS:-}" ]; then
   exit $?
 fi
 
-printf pw | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
-keyring=$!
+if [ "${1:-}" = --service ]; then
+  "$2" &
+  keyring=$!
+  shift 2
+else
+  printf pw | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+  keyring=$!
+fi
 trap 'kill "$keyring" 2>/dev/null || true' EXIT
 tries=0
 until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q true; do
   tries=$((tries + 1))
   if [ "$tries" -gt 100 ]; then
-    echo "gnome-keyring did not come up" >&2
+    echo "the Secret Service did not come up" >&2
     exit 1
   fi
   sleep 0.05
