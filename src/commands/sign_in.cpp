@@ -16,7 +16,11 @@ namespace {
 // A sign-in task's failure: one line on standard error, and the page is told.
 void report(Context& context, const char* prefix, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", prefix, text.c_str());
-    context.shell.emit("auth-error", Json(text));
+    try {
+        context.shell.emit("auth-error", Json(text));
+    } catch (...) {
+        // The line above is the report; a host that cannot emit changes nothing else.
+    }
 }
 
 // Tasks end here: nothing they throw may escape into the host's worker.
