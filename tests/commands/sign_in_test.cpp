@@ -238,6 +238,7 @@ TEST_F(DeepLinkTest, AnIdentityTokenWithoutAUsableSubSignsInWithoutAUser) {
         core.shell.join_tasks();
         EXPECT_TRUE(state().access_token);
         EXPECT_FALSE(state().user_sub);
+        EXPECT_EQ(core.call("get_manuscripts").value, Json("Not authenticated"));
     }
     EXPECT_EQ(events_named("auth-complete").size(), 2u);
 }
