@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "text/utf8_lossy.hpp"
+#include "text/utf8.hpp"
 #include "text/white_space.hpp"
 
 namespace quorvel::auth {

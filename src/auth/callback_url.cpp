@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "text/utf8_lossy.hpp"
+#include "text/utf8.hpp"
 
 namespace quorvel::auth {
 namespace {

@@ -1,29 +1,25 @@
-#include "text/utf8_lossy.hpp"
+#include "text/utf8.hpp"
 
 #include <cstdint>
 
 namespace quorvel::text {
-namespace {
-
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+void append_utf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
 }
-
-}  // namespace
 
 std::string utf8_lossy(std::string_view bytes) {
     constexpr char32_t REPLACEMENT = 0xFFFD;
@@ -51,26 +47,26 @@ std::string utf8_lossy(std::string_view bytes) {
                 upper = b == 0xF4 ? 0x8F : 0xBF;
                 needed = 3, cp = b & 0x07;
             } else {
-                append_utf8(out, REPLACEMENT);
+                append_utf8(REPLACEMENT, out);
             }
             continue;
         }
         if (b < lower || b > upper) {
             // The broken sequence ends before this byte, which starts afresh.
             needed = seen = 0, lower = 0x80, upper = 0xBF;
-            append_utf8(out, REPLACEMENT);
+            append_utf8(REPLACEMENT, out);
             continue;
         }
         ++i;
         lower = 0x80, upper = 0xBF;
         cp = (cp << 6) | (b & 0x3F);
         if (++seen == needed) {
-            append_utf8(out, cp);
+            append_utf8(cp, out);
             needed = seen = 0;
         }
     }
     if (needed != 0)
-        append_utf8(out, REPLACEMENT);
+        append_utf8(REPLACEMENT, out);
     return out;
 }
 
