@@ -1,30 +1,8 @@
 #include "app/command_args.hpp"
 
+#include "util/json_describe.hpp"
+
 namespace quorvel::app {
-namespace {
-
-// How the argument reader names a value it did not expect.
-std::string describe(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-            return "integer `" + value.dump() + "`";
-        case Json::value_t::number_float:
-            return "floating point `" + value.dump() + "`";
-        case Json::value_t::array:
-            return "sequence";
-        case Json::value_t::object:
-            return "map";
-        default:
-            return "value";
-    }
-}
-
-}  // namespace
 
 const Json* CommandArgs::find(std::string_view key) const {
     if (!m_args.is_object())
@@ -39,7 +17,7 @@ Error CommandArgs::invalid(std::string_view key, const std::string& inner) const
 }
 
 Error CommandArgs::wrong_type(std::string_view key, const Json& found) const {
-    return invalid(key, "invalid type: " + describe(found) + ", expected a string");
+    return invalid(key, "invalid type: " + describe_json_value(found) + ", expected a string");
 }
 
 Result<std::string> CommandArgs::text(std::string_view key) const {

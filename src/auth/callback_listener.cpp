@@ -92,7 +92,7 @@ void write_all(int fd, std::string_view bytes) {
 }  // namespace
 
 std::string request_path(std::string_view head) {
-    std::string text = text::utf8_lossy(head);
+    std::string text = text::to_utf8_lossy(head);
     std::string_view rest = text;
     int word = 0;
     while (!rest.empty()) {

@@ -35,7 +35,7 @@ std::string percent_decode(std::string_view text) {
             bytes.push_back(c);
         }
     }
-    return text::utf8_lossy(bytes);
+    return text::to_utf8_lossy(bytes);
 }
 
 Result<CallbackCode> parse_callback_url(std::string_view url) {

@@ -31,6 +31,10 @@ Result<PageCall> parse_page_message(std::string_view text) {
     return call;
 }
 
+std::string to_wire(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 Json answer_envelope(const Answer& answer) {
     Json envelope = Json::object();
     envelope["ok"] = answer.ok;

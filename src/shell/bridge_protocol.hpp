@@ -35,6 +35,9 @@ inline constexpr std::string_view WRITE_FILE_KEY = "plugin:fs|write_file";
 // Reads one message of the WebKit transport; write_file's Base64 data becomes the call's bytes.
 Result<PageCall> parse_page_message(std::string_view text);
 
+// JSON text for the page; text that is not valid UTF-8 is replaced rather than failing the answer.
+std::string to_wire(const Json& value);
+
 // The envelope the page's promise resolves with.
 Json answer_envelope(const Answer& answer);
 

@@ -56,13 +56,16 @@ void open(DialogPort& port, const Json& args, DialogDone done) {
     });
 }
 
-void save(DialogPort& port, FsScope& fs_scope, const Json& args, DialogDone done) {
+void save(DialogPort& port, acl::FsScope& fs_scope, const Json& args, DialogDone done) {
     port.save(options_of(args), [&fs_scope, done = std::move(done)](Result<Json> answer) {
         Result<Json> checked = checked_paths(std::move(answer));
         if (!checked.is_error() && checked.value().is_array())
             checked = Error("dialog answered with something that is not a path");
-        if (!checked.is_error() && checked.value().is_string())
-            fs_scope.allow_file(checked.value().get<std::string>());
+        if (!checked.is_error() && checked.value().is_string()) {
+            // A relative answer cannot become writable; a write to it is then refused.
+            auto allowed = fs_scope.allow_saved_file(checked.value().get<std::string>());
+            (void)allowed;
+        }
         done(std::move(checked));
     });
 }

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/fs_scope.hpp"
+#include "acl/fs_scope.hpp"
 #include "util/json.hpp"
 #include "util/result.hpp"
 
@@ -33,7 +33,7 @@ public:
 namespace dialog {
 
 void open(DialogPort& port, const Json& args, DialogDone done);
-void save(DialogPort& port, FsScope& fs_scope, const Json& args, DialogDone done);
+void save(DialogPort& port, acl::FsScope& fs_scope, const Json& args, DialogDone done);
 void message(DialogPort& port, const Json& args, DialogDone done);
 void confirm(DialogPort& port, const Json& args, DialogDone done);
 void ask(DialogPort& port, const Json& args, DialogDone done);

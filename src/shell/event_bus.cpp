@@ -51,9 +51,14 @@ void EventBus::emit(const std::string& event, const Json& payload) {
 
 Result<Json> EventBus::listen(const Json& args) {
     std::string event = TRY(event_argument(args, "listen"));
-    std::lock_guard lock(m_mutex);
-    std::uint32_t id = m_next_id++;
-    m_listeners[event].push_back(id);
+    std::uint32_t id;
+    {
+        std::lock_guard lock(m_mutex);
+        id = m_next_id++;
+        m_listeners[event].push_back(id);
+    }
+    if (id == 1 && m_first_listener)
+        m_first_listener();
     return Json(id);
 }
 

@@ -41,6 +41,9 @@ public:
 
     bool page_listens(const std::string& event);
 
+    // Called once, on the first listener the page registers.
+    void on_first_listener(std::function<void()> hook) { m_first_listener = std::move(hook); }
+
 private:
     void send_to_page(const std::string& event, const Json& payload);
 
@@ -49,6 +52,7 @@ private:
     std::map<std::string, std::vector<Subscriber>> m_subscribers;
     std::map<std::string, std::vector<std::uint32_t>> m_listeners;
     std::uint32_t m_next_id = 1;
+    std::function<void()> m_first_listener;
 };
 
 // Event names hold only letters, digits and "-", "/", ":", "_".

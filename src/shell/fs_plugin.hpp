@@ -1,23 +1,23 @@
 // The file-system plugin's two commands the page uses: writing the report and removing an older
-// file in its place. Both reach only paths that the scopes allow.
+// file in its place. Both reach only paths the scopes admit (acl/fs_scope.hpp).
 #pragma once
 
+#include <span>
 #include <string>
 
-#include "shell/fs_scope.hpp"
-#include "shell/host_context.hpp"
+#include "acl/fs_scope.hpp"
 #include "util/json.hpp"
 #include "util/result.hpp"
 
 namespace quorvel::shell::fs {
 
-// A path the global scope forbids is refused; else the global scope or the dialog-made scope
-// must allow it. Fails with "forbidden path: {}".
-Result<std::string> resolve_path(const FsScope& scope, const ScopeEntries& global, const Json& args,
-                                 const char* command);
+struct FsAccess {
+    const acl::AccessControlTables& tables;
+    std::span<const acl::CommandGrant> grants;  // those that admitted the call
+    acl::FsScope& scope;
+};
 
-Result<Json> write_file(const FsScope& scope, const ScopeEntries& global, const Json& args,
-                        const std::string& bytes);
-Result<Json> remove(const FsScope& scope, const ScopeEntries& global, const Json& args);
+Result<Json> write_file(const FsAccess& access, const Json& args, const std::string& bytes);
+Result<Json> remove(const FsAccess& access, const Json& args);
 
 }  // namespace quorvel::shell::fs

@@ -1,13 +1,12 @@
-// What the hosts need of the built-in configuration: the window, the identity, the deep-link
-// schemes, the assets and the plugin-command check with its scopes.
+// The built-in application context as the hosts read it: the record itself (configuration,
+// tables, assets) and the few values taken out of it that every host needs.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "acl/app_context.hpp"
 #include "config/embedded_assets.hpp"
-#include "util/json.hpp"
 
 namespace quorvel::shell {
 
@@ -15,12 +14,7 @@ namespace quorvel::shell {
 struct CallSource {
     std::string window = "main";
     std::string webview = "main";
-    bool local = true;  // the app's own page, served from the embedded assets
-};
-
-struct ScopeEntries {
-    std::vector<Json> allow;
-    std::vector<Json> deny;
+    acl::CallOrigin origin = acl::CallOrigin::local();
 };
 
 struct WindowSettings {
@@ -34,17 +28,17 @@ struct WindowSettings {
 };
 
 struct HostContext {
-    std::string identifier;
-    WindowSettings window;
-    std::vector<std::string> deep_link_schemes;
-    config::EmbeddedAssetTable assets;
-    // True when a plugin command key may run for this caller.
-    std::function<bool(const std::string& key, const CallSource& source)> admits;
-    ScopeEntries fs_scope;
-    ScopeEntries opener_scope;
+    acl::AppContext app;
+    WindowSettings window;                       // the window "main"
+    std::vector<std::string> deep_link_schemes;  // from the deep-link plugin's settings
+
+    const config::EmbeddedAssetTable& assets() const { return *app.assets; }
+    const acl::AccessControlTables& tables() const { return app.access_control; }
+    const std::string& identifier() const { return app.config.identifier; }
 };
 
-// Builds the context from built-in values; called once, on the context-creation thread.
+// Builds the context from built-in values around the asset table; called once, on the
+// context-creation thread.
 HostContext generate_host_context(config::EmbeddedAssetTable assets);
 
 }  // namespace quorvel::shell

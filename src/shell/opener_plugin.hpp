@@ -1,19 +1,18 @@
-// The opener plugin: a URL in the system's handler, only within the opener's scope.
+// The opener plugin: a URL in the system's handler, only within the opener's scope
+// (acl/opener_scope.hpp).
 #pragma once
 
-#include <string>
+#include <span>
 
+#include "acl/tables.hpp"
 #include "commands/shell.hpp"
-#include "shell/host_context.hpp"
 #include "util/json.hpp"
 #include "util/result.hpp"
 
 namespace quorvel::shell::opener {
 
-// An allow entry ({"url": pattern}, "*" any run) must match and no deny entry may.
-bool url_allowed(const ScopeEntries& scope, const std::string& url);
-
 // {url}: refused with "Not allowed to open url {}" outside the scope; opened through the host.
-Result<Json> open_url(Shell& shell, const ScopeEntries& scope, const Json& args);
+Result<Json> open_url(Shell& shell, const acl::AccessControlTables& tables,
+                      std::span<const acl::CommandGrant> grants, const Json& args);
 
 }  // namespace quorvel::shell::opener

@@ -21,8 +21,11 @@ DialogDone dialog_done(Reply reply) {
 
 }  // namespace
 
-void Plugins::call(std::string_view ns, std::string_view command, PageCall call, Reply reply) {
+void Plugins::call(const acl::CheckedCommand& checked, PageCall call, Reply reply) {
+    const std::string& ns = checked.plugin;
+    const std::string& command = checked.command;
     const Json& args = call.args;
+    fs::FsAccess fs_access{m_context.tables(), checked.grants, m_fs_scope};
     if (ns == "event") {
         if (command == "listen")
             return answer(reply, m_events.listen(args));
@@ -35,7 +38,8 @@ void Plugins::call(std::string_view ns, std::string_view command, PageCall call,
             return answer(reply, m_deep_links.get_current());
     } else if (ns == "opener") {
         if (command == "open_url")
-            return answer(reply, opener::open_url(m_shell, m_context.opener_scope, args));
+            return answer(reply,
+                          opener::open_url(m_shell, m_context.tables(), checked.grants, args));
     } else if (ns == "dialog") {
         if (command == "open")
             return dialog::open(m_dialogs, args, dialog_done(std::move(reply)));
@@ -49,9 +53,9 @@ void Plugins::call(std::string_view ns, std::string_view command, PageCall call,
             return dialog::ask(m_dialogs, args, dialog_done(std::move(reply)));
     } else if (ns == "fs") {
         if (command == "write_file")
-            return answer(reply, fs::write_file(m_fs_scope, m_context.fs_scope, args, call.bytes));
+            return answer(reply, fs::write_file(fs_access, args, call.bytes));
         if (command == "remove")
-            return answer(reply, fs::remove(m_fs_scope, m_context.fs_scope, args));
+            return answer(reply, fs::remove(fs_access, args));
     }
     // The key-value store is registered but the page keeps nothing in it.
     reply({false, Json("Command " + std::string(command) + " not found")});

@@ -5,18 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "acl/command_check.hpp"
+
+#include "acl/fs_scope.hpp"
 #include "commands/shell.hpp"
 #include "shell/deep_links.hpp"
 #include "shell/dialog_plugin.hpp"
 #include "shell/event_bus.hpp"
-#include "shell/fs_scope.hpp"
 #include "shell/host_context.hpp"
 #include "shell/page_call.hpp"
 
 namespace quorvel::shell {
-
-inline constexpr std::string_view PLUGIN_NAMESPACES[] = {"deep-link", "opener", "dialog", "fs",
-                                                         "store"};
 
 class Plugins {
 public:
@@ -27,11 +26,11 @@ public:
           m_context(context),
           m_deep_links(events, context.deep_link_schemes) {}
 
-    // Runs an admitted plugin command; an unknown one fails with "Command {} not found".
-    void call(std::string_view ns, std::string_view command, PageCall call, Reply reply);
+    // Runs a plugin command the check admitted; an unknown one fails with "Command {} not found".
+    void call(const acl::CheckedCommand& checked, PageCall call, Reply reply);
 
     DeepLinks& deep_links() { return m_deep_links; }
-    FsScope& fs_scope() { return m_fs_scope; }
+    acl::FsScope& fs_scope() { return m_fs_scope; }
 
 private:
     Shell& m_shell;
@@ -39,7 +38,7 @@ private:
     DialogPort& m_dialogs;
     const HostContext& m_context;
     DeepLinks m_deep_links;
-    FsScope m_fs_scope;
+    acl::FsScope m_fs_scope;
 };
 
 }  // namespace quorvel::shell

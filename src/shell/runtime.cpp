@@ -1,40 +1,45 @@
 #include "shell/runtime.hpp"
 
-namespace quorvel::shell {
+#include "acl/command_check.hpp"
 
-namespace {
-constexpr std::string_view PLUGIN_PREFIX = "plugin:";
-}
+namespace quorvel::shell {
 
 Runtime::Runtime(HostContext context, Shell& shell, DialogPort& dialogs,
                  EventBus::PageSink page_sink)
     : m_context(std::move(context)),
       m_shell(shell),
       m_events(std::move(page_sink)),
-      m_plugins(shell, m_events, dialogs, m_context) {}
+      m_plugins(shell, m_events, dialogs, m_context) {
+    m_events.on_first_listener([this] {
+        m_page_listens = true;
+        start_deep_links_when_ready();
+    });
+}
+
+void Runtime::start_deep_links_when_ready() {
+    if (m_core && m_page_listens)
+        m_plugins.deep_links().start_delivery();
+}
 
 Result<void> Runtime::setup(std::unique_ptr<auth::CredentialStore> credentials) {
     auto subscribe = [this](const std::string& event, EventBus::Subscriber subscriber) {
         m_events.subscribe(event, std::move(subscriber));
     };
     m_core = TRY(app::setup_app(m_shell, subscribe, std::move(credentials)));
-    m_plugins.deep_links().start_delivery();
+    start_deep_links_when_ready();
     return {};
 }
 
 void Runtime::call(PageCall call, const CallSource& source, Reply reply) {
-    if (!call.cmd.starts_with(PLUGIN_PREFIX)) {
-        if (!m_core)
-            return reply({false, Json("Command " + call.cmd + " not found")});
-        return m_core->dispatcher->dispatch(call.cmd, std::move(call.args), std::move(reply));
-    }
-    if (!m_context.admits(call.cmd, source))
-        return reply({false, Json("Command " + call.cmd + " not allowed by ACL")});
-    std::string_view rest = std::string_view(call.cmd).substr(PLUGIN_PREFIX.size());
-    std::size_t bar = rest.find('|');
-    std::string ns(rest.substr(0, bar));
-    std::string command(bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1));
-    m_plugins.call(ns, command, std::move(call), std::move(reply));
+    auto checked = acl::check_command(m_context.tables(),
+                                      {call.cmd, source.window, source.webview, source.origin});
+    if (checked.is_error())
+        return reply({false, Json(checked.error())});
+    if (checked.value().kind == acl::CommandKind::Plugin)
+        return m_plugins.call(checked.value(), std::move(call), std::move(reply));
+    if (!m_core)
+        return reply({false, Json("Command " + call.cmd + " not found")});
+    m_core->dispatcher->dispatch(call.cmd, std::move(call.args), std::move(reply));
 }
 
 void Runtime::emit(const std::string& event, const Json& payload) {

@@ -23,7 +23,8 @@ class Runtime {
 public:
     Runtime(HostContext context, Shell& shell, DialogPort& dialogs, EventBus::PageSink page_sink);
 
-    // The setup hook; on success URLs that waited for it are delivered.
+    // The setup hook. Deep links that arrived earlier are delivered once it has succeeded and the
+    // page listens for events, so a link from the first start is neither lost nor early.
     Result<void> setup(std::unique_ptr<auth::CredentialStore> credentials);
 
     void call(PageCall call, const CallSource& source, Reply reply);
@@ -36,11 +37,14 @@ public:
     app::Core* core() { return m_core.get(); }
 
 private:
+    void start_deep_links_when_ready();
+
     HostContext m_context;
     Shell& m_shell;
     EventBus m_events;
     Plugins m_plugins;
     std::unique_ptr<app::Core> m_core;
+    bool m_page_listens = false;
 };
 
 // The one line a failed setup hook leaves on standard error.

@@ -1,4 +1,4 @@
-// Encoding and repairing UTF-8.
+// UTF-8 checks and repair for text that comes from files and paths the user picked.
 #pragma once
 
 #include <string>
@@ -6,11 +6,12 @@
 
 namespace quorvel::text {
 
-// Appends the UTF-8 form of one Unicode scalar value.
-void append_utf8(char32_t c, std::string& out);
+bool is_valid_utf8(std::string_view text);
 
-// Bytes read as UTF-8, each maximal invalid subsequence replaced by U+FFFD (the WHATWG decoder's
-// rule, so a truncated three-byte sequence gives one replacement character, not two).
-std::string utf8_lossy(std::string_view bytes);
+// Replaces every byte that does not belong to a valid UTF-8 sequence with U+FFFD.
+std::string to_utf8_lossy(std::string_view text);
+
+// Appends the UTF-8 form of a Unicode scalar value.
+void append_utf8(char32_t c, std::string& out);
 
 }  // namespace quorvel::text

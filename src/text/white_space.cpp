@@ -82,8 +82,11 @@ std::size_t count_words(std::string_view text) {
     std::size_t words = 0;
     bool in_word = false;
     for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t len;
-        bool space = is_white_space(decode_utf8(text, pos, len));
+        auto byte = static_cast<uint8_t>(text[pos]);
+        std::size_t len = 1;
+        // ASCII is most of any manuscript; only other bytes need decoding.
+        bool space = byte < 0x80 ? byte == ' ' || (byte >= 0x09 && byte <= 0x0D)
+                                 : is_white_space(decode_utf8(text, pos, len));
         if (!space && !in_word)
             ++words;
         in_word = !space;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -27,6 +28,8 @@ struct Sink {
     HttpHeaders headers;
     std::size_t limit = 0;
     bool overflow = false;
+    long head_status = 0;  // status of the head being read
+    bool head_complete = false;
 };
 
 size_t write_body(char* data, size_t size, size_t count, void* user) {
@@ -44,8 +47,16 @@ size_t write_header(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
     size_t n = size * count;
     std::string_view line(data, n);
-    if (line.starts_with("HTTP/"))
+    if (line.starts_with("HTTP/")) {
         sink->headers.clear();  // a new response (after a 100 Continue or a redirect)
+        sink->head_complete = false;
+        auto space = line.find(' ');
+        sink->head_status =
+            space == std::string_view::npos ? 0 : std::atol(line.data() + space + 1);
+    } else if (line == "\r\n" || line == "\n") {
+        // Interim 1xx heads are followed by the real one.
+        sink->head_complete = sink->head_status >= 200;
+    }
     auto colon = line.find(':');
     if (colon != std::string_view::npos) {
         std::string name(line.substr(0, colon));
@@ -64,7 +75,7 @@ size_t write_header(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
-Result<HttpResponse> http_send(const HttpRequest& request) {
+Result<HttpReply> http_exchange(const HttpRequest& request) {
     global_init();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
@@ -114,28 +125,45 @@ Result<HttpResponse> http_send(const HttpRequest& request) {
     }
 
     CURLcode code = curl_easy_perform(h);
+    std::optional<std::string> body_error;
     if (sink.overflow)
-        return Error("response body exceeds " + std::to_string(request.max_body_bytes) + " bytes");
-    if (code != CURLE_OK)
-        return Error(curl_easy_strerror(code));
+        body_error = "response body exceeds " + std::to_string(request.max_body_bytes) + " bytes";
+    else if (code != CURLE_OK)
+        body_error = curl_easy_strerror(code);
+    if (body_error && !sink.head_complete)
+        return Error(std::move(*body_error));
 
-    HttpResponse response;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
-    response.body = std::move(sink.body);
-    response.headers = std::move(sink.headers);
-    return response;
+    HttpReply reply;
+    reply.response.status = sink.head_status;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply.response.status);
+    reply.response.body = std::move(sink.body);
+    reply.response.headers = std::move(sink.headers);
+    reply.body_error = std::move(body_error);
+    return reply;
 }
 
-std::string url_encode_component(std::string_view text) {
+Result<HttpResponse> http_send(const HttpRequest& request) {
+    HttpReply reply = TRY(http_exchange(request));
+    if (reply.body_error)
+        return Error(std::move(*reply.body_error));
+    return std::move(reply.response);
+}
+
+namespace {
+
+enum class Blank { Percent, Plus };
+
+// Percent-encodes every byte that `keep` refuses, with upper-case hex digits.
+template <typename Keep>
+std::string percent_encode(std::string_view text, Keep keep, Blank blank) {
     static constexpr char HEX[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
-        // ASCII only: std::isalnum would follow the locale, which a GTK host sets.
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
+        if (keep(c)) {
             out.push_back(static_cast<char>(c));
+        } else if (blank == Blank::Plus && c == ' ') {
+            out.push_back('+');
         } else {
             out.push_back('%');
             out.push_back(HEX[c >> 4]);
@@ -143,6 +171,40 @@ std::string url_encode_component(std::string_view text) {
         }
     }
     return out;
+}
+
+bool is_ascii_alnum(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+std::string url_encode_component(std::string_view text) {
+    return percent_encode(
+        text,
+        [](unsigned char c) {
+            return is_ascii_alnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
+        },
+        Blank::Percent);
+}
+
+std::string form_urlencode(std::string_view text) {
+    return percent_encode(
+        text,
+        [](unsigned char c) {
+            return is_ascii_alnum(c) || c == '*' || c == '-' || c == '.' || c == '_';
+        },
+        Blank::Plus);
+}
+
+std::string encode_path_segment(std::string_view text) {
+    static constexpr std::string_view KEPT = "-._~!$&'()*+,;=:@";
+    return percent_encode(
+        text,
+        [](unsigned char c) {
+            return is_ascii_alnum(c) || KEPT.find(static_cast<char>(c)) != std::string_view::npos;
+        },
+        Blank::Percent);
 }
 
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@ struct HttpRequest {
     std::string url;
     HttpHeaders headers;
     std::string body;
+    // The limit of the whole exchange; zero sets none.
     std::chrono::milliseconds timeout{30000};
     // A reply longer than this fails instead of filling memory.
     std::size_t max_body_bytes = 64u * 1024u * 1024u;
@@ -29,11 +31,31 @@ struct HttpResponse {
     HttpHeaders headers;  // names in lower case
 };
 
+// An answer whose head arrived. When its body could not be read to the end (the connection broke,
+// the time limit ran out, the size cap was passed), `body_error` says why and `body` holds what
+// came before.
+struct HttpReply {
+    HttpResponse response;
+    std::optional<std::string> body_error;
+};
+
+// Fails only when no answer head arrived (connection, TLS, time limit); the error text is
+// libcurl's description. Callers that treat a lost body differently from a lost request use this.
+Result<HttpReply> http_exchange(const HttpRequest& request);
+
 // Fails only when no complete HTTP answer arrived (connection, TLS, time limit, size cap); any
 // status code is a success here. The error text is libcurl's description.
 Result<HttpResponse> http_send(const HttpRequest& request);
 
 // application/x-www-form-urlencoded encoding of one value.
 std::string url_encode_component(std::string_view text);
+
+// The WHATWG URL standard's application/x-www-form-urlencoded serialiser for one value: letters,
+// digits, "*-._" unchanged, a blank as "+", every other byte as %XX (upper-case hex).
+std::string form_urlencode(std::string_view text);
+
+// One path segment: RFC 3986 segment characters (unreserved, sub-delims, ":" and "@") unchanged,
+// every other byte as %XX, so the text cannot leave its segment.
+std::string encode_path_segment(std::string_view text);
 
 }  // namespace quorvel

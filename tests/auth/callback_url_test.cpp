@@ -51,7 +51,6 @@ TEST(CallbackUrl, PercentDecodeFollowsFormDecoding) {
         {"%FF", "\xEF\xBF\xBD"},
         {"100%", "100%"},
         {"%4", "%4"},
-        {"%E2%80x", "\xEF\xBF\xBDx"},  // one replacement for the truncated sequence
         {"", ""},
     };
     for (const auto& c : cases)

@@ -30,21 +30,10 @@ TEST(ExtractCharacters, RunningTextCountsNamesAfterLowerCaseWordsAndOpeningMarks
         std::string before;  // what stands before each of the two occurrences
         bool counted;
     } cases[] = {
-        {"said ", true},
-        {"said\n\n", true},  // white space is skipped back to the previous
-                             // character
-        {"(", true},
-        {"\u201C", true},
-        {"\u00AB", true},
-        {"-", true},
-        {"zur ", true},
-        {"the ", false},
-        {"dEr ", false},  // the preceding word is lower-cased
-                          // before the look-up
-        {"del ", false},
-        {". ", false},
-        {"\u201D ", false},
-        {"7 ", false},
+        {"said ", true}, {"said\n\n", true},  // white space before the name is skipped
+        {"(", true},     {"\u201C", true},   {"\u00AB", true},   {"-", true},
+        {"zur ", true},  {"the ", false},    {"dEr ", false},  // looked up lower-cased
+        {"del ", false}, {". ", false},      {"\u201D ", false}, {"7 ", false},
     };
     for (const auto& c : cases) {
         std::string text = "x " + c.before + "Anna rests, x " + c.before + "Anna rests.";

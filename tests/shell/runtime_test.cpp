@@ -75,8 +75,8 @@ std::string read(const std::filesystem::path& path) {
 
 TEST_F(RuntimeTest, ChecksPluginCommandsAndPassesPlainNames) {
     setup();
-    CallSource other_window{"settings", "settings", true};
-    CallSource remote{"main", "main", false};
+    CallSource other_window{"settings", "settings", acl::CallOrigin::local()};
+    CallSource remote{"main", "main", acl::CallOrigin::remote("https://evil.example/")};
     struct Case {
         const char* cmd;
         CallSource source;
@@ -128,7 +128,8 @@ TEST_F(RuntimeTest, OnlyTheSaveDialogsPathBecomesWritable) {
     EXPECT_EQ(call("plugin:fs|write_file", {{"path", sibling}}, "x").value,
               "forbidden path: " + sibling);
     std::string dotted = (dir.path() / "sub" / ".." / "report.pdf").string();
-    EXPECT_TRUE(call("plugin:fs|write_file", {{"path", dotted}}, "y").ok);
+    EXPECT_EQ(call("plugin:fs|write_file", {{"path", dotted}}, "y").value,
+              "forbidden path: " + dotted);
     EXPECT_EQ(call("plugin:fs|write_file", {{"path", "report.pdf"}}, "x").value,
               "forbidden path: report.pdf");
 
@@ -228,10 +229,12 @@ TEST_F(RuntimeTest, APageCannotFakeADeepLink) {
     EXPECT_TRUE(shell.events().empty());
 }
 
-TEST_F(RuntimeTest, DeepLinksWaitForTheSetupHook) {
+TEST_F(RuntimeTest, DeepLinksWaitForTheSetupHookAndTheListeningPage) {
     runtime.receive_urls({"--flag", "quorvel://payment-cancel", "https://elsewhere"});
     EXPECT_TRUE(shell.events().empty());
     setup();
+    EXPECT_TRUE(shell.events().empty());
+    EXPECT_TRUE(call("plugin:event|listen", {{"event", "payment-cancel"}}).ok);
     auto events = shell.events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].first, "payment-cancel");
@@ -245,8 +248,7 @@ TEST_F(RuntimeTest, DeepLinksWaitForTheSetupHook) {
     EXPECT_EQ(events[1].first, "payment-success");
 }
 
-// Enabled once the database opening runs its pragma batch.
-TEST_F(RuntimeTest, DISABLED_AGarbageDatabaseFailsTheSetupHook) {
+TEST_F(RuntimeTest, AGarbageDatabaseFailsTheSetupHook) {
     std::filesystem::create_directories(dir.path() / "com.quorvel.desktop");
     std::ofstream(dir.path() / "com.quorvel.desktop" / "quorvel.db") << std::string(4096, 'g');
     auto result = runtime.setup(make_credential_store());

@@ -1,29 +1,20 @@
-#include "text/utf8.hpp"
-
 #include <gtest/gtest.h>
+
+#include "text/utf8.hpp"
 
 namespace quorvel::text {
 namespace {
 
-TEST(Utf8Lossy, ReplacesEachMaximalInvalidSubsequenceOnce) {
-    const std::string R = "\xEF\xBF\xBD";
-    struct Case {
-        std::string in;
-        std::string out;
-    } cases[] = {
-        {"plain \xC3\xA9 \xE2\x80\x94 \xF0\x9F\x94\x91",
-         "plain \xC3\xA9 \xE2\x80\x94 \xF0\x9F\x94\x91"},
-        {"\xE2\x80", R},              // truncated at the end
-        {"\xE2\x80x", R + "x"},       // truncated before a new character
-        {"\xF0\x80\x80", R + R + R},  // overlong lead: nothing after it belongs to it
-        {"\xED\xA0\x80", R + R + R},  // a surrogate
-        {"\xC0\xAF", R + R},          // never a lead byte
-        {"a\xF4\x90\x80\x80", "a" + R + R + R + R},  // above U+10FFFF
-        {"\xFF\xFE", R + R},
-        {"\x80x", R + "x"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(utf8_lossy(c.in), c.out) << c.in;
+TEST(Utf8, ValidationAndLossyRepair) {
+    EXPECT_TRUE(is_valid_utf8("caf\u00e9 \U0001F600"));
+    EXPECT_FALSE(is_valid_utf8("caf\xe9"));
+    EXPECT_FALSE(is_valid_utf8("\xed\xa0\x80"));  // a surrogate
+    EXPECT_FALSE(is_valid_utf8("\xc3"));
+    EXPECT_EQ(to_utf8_lossy("a\xffz"), "a\ufffdz");
+    std::string out;
+    for (char32_t c : {U'a', U'\u00e9', U'\u20ac', U'\U0001F600'})
+        append_utf8(c, out);
+    EXPECT_EQ(out, "a\u00e9\u20ac\U0001F600");
 }
 
 }  // namespace

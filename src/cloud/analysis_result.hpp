@@ -1,0 +1,58 @@
+// The analysis result as the cloud service returns it, and the column texts it is stored as.
+//
+// The service's sections are stored whole, as compact JSON texts with their object keys sorted,
+// except the overall assessment, which is plain text. Four members are required; a wrongly typed
+// member is reported before a missing one, so the first problem the reader meets is the one named.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "util/json.hpp"
+#include "util/result.hpp"
+
+namespace quorvel::cloud {
+
+struct AnalysisBackendResponse {
+    Json character_analyses;
+    Json timeline_analysis;
+    Json plot_thread_analysis;
+    std::string overall_assessment;
+    bool deep_recommended = false;
+    // Optional sections; a null from the service counts as absent.
+    std::optional<Json> continuity_errors;
+    std::optional<Json> dialogue_analysis;
+    std::optional<Json> show_tell_instances;
+    std::optional<Json> on_the_nose_dialogue;
+    std::optional<Json> pacing_map;
+    std::optional<Json> thematic_analysis;
+    std::optional<Json> dead_weight_scenes;
+    std::optional<Json> pov_breaks;
+};
+
+// Reads an object by member name or an array by position (4 to 13 elements).
+Result<AnalysisBackendResponse> read_analysis_result(const Json& result);
+
+// The value without blanks, object keys in ascending byte order.
+std::string compact_json_text(const Json& value);
+
+// What the row stores for one result.
+struct AnalysisResultColumns {
+    std::string character_analyses;
+    std::string timeline_analysis;
+    std::string plot_thread_analysis;
+    std::string full_report;
+    bool deep_recommended = false;
+    std::optional<std::string> continuity_errors;
+    std::optional<std::string> dialogue_analysis;
+    std::optional<std::string> show_tell_instances;
+    std::optional<std::string> on_the_nose_dialogue;
+    std::optional<std::string> pacing_map;
+    std::optional<std::string> thematic_analysis;
+    std::optional<std::string> dead_weight_scenes;
+    std::optional<std::string> pov_breaks;
+};
+
+AnalysisResultColumns to_columns(const AnalysisBackendResponse& result);
+
+}  // namespace quorvel::cloud

@@ -1,0 +1,114 @@
+#include "cloud/api_client.hpp"
+
+#include "text/white_space.hpp"
+
+namespace quorvel::cloud {
+namespace {
+
+// A header value may not hold control characters other than tab: a line break would end the
+// header and let the token write headers of its own.
+bool is_header_value(std::string_view value) {
+    for (unsigned char c : value) {
+        if ((c < 0x20 && c != '\t') || c == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+std::string compact(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+Result<HttpReply> ApiClient::send(Method method, std::string_view target, const Json* body,
+                                  milliseconds limit) const {
+    HttpRequest request;
+    request.method = method == Method::Get ? "GET" : "POST";
+    request.url = url(target);
+    request.timeout = limit;
+    if (m_access_token) {
+        if (!is_header_value(*m_access_token))
+            return Error("invalid header value");
+        request.headers.emplace_back("Authorization", "Bearer " + *m_access_token);
+    }
+    if (body) {
+        request.headers.emplace_back("Content-Type", "application/json");
+        request.body = compact(*body);
+    }
+    auto reply = http_exchange(request);
+    if (reply.is_error())
+        return Error("error sending request for url (" + request.url + ")");
+    HttpReply answer = reply.release_value();
+    if (answer.body_error)
+        answer.body_error =
+            "error reading response body for url (" + request.url + "): " + *answer.body_error;
+    return answer;
+}
+
+Error unreachable(const Error& description) {
+    return Error("backend unreachable: " + description.text());
+}
+
+std::string body_text(const HttpReply& reply) {
+    if (reply.body_error)
+        return {};
+    const std::string& body = reply.response.body;
+    std::string out;
+    out.reserve(body.size());
+    std::size_t pos = 0;
+    while (pos < body.size()) {
+        std::size_t length = 0;
+        char32_t c = text::decode_utf8(body, pos, length);
+        if (c == U'\uFFFD' && length == 1)
+            out += "\xEF\xBF\xBD";
+        else
+            out.append(body, pos, length);
+        pos += length;
+    }
+    return out;
+}
+
+bool is_success(const HttpReply& reply) {
+    return reply.response.status >= 200 && reply.response.status <= 299;
+}
+
+Error backend_error(const HttpReply& reply) {
+    return Error("backend error " + std::to_string(reply.response.status) + ": " +
+                 body_text(reply));
+}
+
+Result<Json> decode_json_body(const HttpReply& reply) {
+    if (reply.body_error)
+        return Error(*reply.body_error);
+    try {
+        return Json::parse(reply.response.body);
+    } catch (const Json::exception&) {
+        return Error(DECODE_FAILURE);
+    }
+}
+
+Result<Json> json_of_success(const HttpReply& reply) {
+    if (!is_success(reply))
+        return backend_error(reply);
+    return decode_json_body(reply);
+}
+
+std::optional<std::string> text_member(const Json& answer, std::string_view key) {
+    if (!answer.is_object())
+        return std::nullopt;
+    auto member = answer.find(key);
+    if (member == answer.end() || !member->is_string())
+        return std::nullopt;
+    return member->get<std::string>();
+}
+
+Result<Json> request_json(const ApiClient& client, Method method, std::string_view target,
+                          const Json* body, milliseconds limit) {
+    auto reply = client.send(method, target, body, limit);
+    if (reply.is_error())
+        return unreachable(reply.release_error());
+    return json_of_success(reply.value());
+}
+
+}  // namespace quorvel::cloud

@@ -1,0 +1,86 @@
+#include "parser/docx/docx_paragraphs.hpp"
+
+namespace quorvel::parser {
+
+void DocxParagraphReader::on_start(std::string_view name, const char** attributes, bool empty) {
+    if (m_fallback_depth > 0) {
+        ++m_fallback_depth;
+        return;
+    }
+    std::string_view local = local_name(name);
+    if (local == "p") {
+        m_open.emplace_back();
+        m_in_text = false;
+        return;
+    }
+    if (local == "Fallback") {
+        m_fallback_depth = 1;
+        return;
+    }
+    if (m_open.empty())
+        return;
+    OpenParagraph& open = m_open.back();
+    if (local == "t") {
+        // An empty <w:t/> holds no text and must not leave text mode on.
+        m_in_text = !empty;
+    } else if (local == "pPr") {
+        ++open.properties_depth;
+    } else if (local == "pPrChange") {
+        ++open.change_depth;
+    } else if (local == "pStyle") {
+        // Inside a tracked formatting change the style is the one the paragraph used to have.
+        if (open.change_depth > 0)
+            return;
+        if (auto value = xml_attribute(attributes, "w:val"))
+            open.style = std::string(*value);
+    } else if (open.properties_depth == 0) {
+        if (local == "br") {
+            if (xml_attribute(attributes, "w:type") == "page")
+                break_page(open);
+            else
+                open.paragraph.text += '\n';
+        } else if (local == "cr") {
+            open.paragraph.text += '\n';
+        } else if (local == "tab") {
+            open.paragraph.text += '\t';
+        }
+    }
+}
+
+void DocxParagraphReader::on_end(std::string_view name, bool) {
+    if (m_fallback_depth > 0) {
+        --m_fallback_depth;
+        return;
+    }
+    std::string_view local = local_name(name);
+    if (local == "t") {
+        m_in_text = false;
+    } else if (local == "p") {
+        if (m_open.empty())
+            return;
+        OpenParagraph& open = m_open.back();
+        open.paragraph.style = std::move(open.style);
+        m_paragraphs.push_back(std::move(open.paragraph));
+        m_open.pop_back();
+        m_in_text = false;
+    } else if (local == "pPr" && !m_open.empty() && m_open.back().properties_depth > 0) {
+        --m_open.back().properties_depth;
+    } else if (local == "pPrChange" && !m_open.empty() && m_open.back().change_depth > 0) {
+        --m_open.back().change_depth;
+    }
+}
+
+void DocxParagraphReader::on_text(std::string_view text) {
+    if (m_in_text && !m_open.empty() && m_fallback_depth == 0)
+        m_open.back().paragraph.text.append(text);
+}
+
+void DocxParagraphReader::break_page(OpenParagraph& open) {
+    // The text before the break belongs to the scene it ends, so it is kept without the
+    // paragraph's style; the style goes with the part after the last break.
+    m_paragraphs.push_back(std::move(open.paragraph));
+    open.paragraph = DocxParagraph{};
+    open.paragraph.page_break = true;
+}
+
+}  // namespace quorvel::parser

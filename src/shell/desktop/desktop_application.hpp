@@ -1,0 +1,48 @@
+// The desktop host: one GtkApplication "com.quorvel.desktop" with the window "main".
+//
+// States: built (context ready) → started (first "activate" or "open": window created, page
+// loading, setup hook run) → serving. A failed setup hook ends the process with status 101 after
+// the window has appeared. A second start of the program hands its URLs to this instance through
+// GApplication's "open" (this needs a session bus; without one every start runs on its own).
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/desktop/app_web_view.hpp"
+#include "shell/desktop/desktop_shell.hpp"
+#include "shell/desktop/native_dialogs.hpp"
+#include "shell/runtime.hpp"
+
+namespace quorvel::shell::desktop {
+
+class DesktopApplication {
+public:
+    explicit DesktopApplication(HostContext context);
+    DesktopApplication(const DesktopApplication&) = delete;
+    DesktopApplication& operator=(const DesktopApplication&) = delete;
+
+    // Runs the event loop; the result is the loop's exit status.
+    int run(int argc, char** argv);
+
+private:
+    static void on_startup(GApplication* app, gpointer self);
+    static void on_activate(GApplication* app, gpointer self);
+    static void on_open(GApplication* app, GFile** files, gint count, const gchar* hint,
+                        gpointer self);
+
+    void start();
+    void create_window();
+
+    DesktopShell m_shell;
+    NativeDialogs m_dialogs;
+    Runtime m_runtime;
+    GObjectPtr<GtkApplication> m_app;
+    GtkWindow* m_window = nullptr;
+    std::unique_ptr<AppWebView> m_web_view;
+};
+
+}  // namespace quorvel::shell::desktop

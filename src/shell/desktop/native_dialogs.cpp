@@ -1,0 +1,167 @@
+#include "shell/desktop/native_dialogs.hpp"
+
+#include <filesystem>
+#include <string>
+
+#include "shell/desktop/gobject_ptr.hpp"
+
+namespace quorvel::shell::desktop {
+namespace {
+
+std::string text_member(const Json& object, const char* key, const std::string& fallback) {
+    auto member = object.is_object() ? object.find(key) : object.end();
+    if (!object.is_object() || member == object.end() || !member->is_string())
+        return fallback;
+    return member->get<std::string>();
+}
+
+bool flag_member(const Json& object, const char* key) {
+    auto member = object.is_object() ? object.find(key) : object.end();
+    return object.is_object() && member != object.end() && member->is_boolean() &&
+           member->get<bool>();
+}
+
+// {"filters": [{"name": ..., "extensions": ["pdf"]}]}
+void add_filters(GtkFileChooser* chooser, const Json& options) {
+    auto filters = options.find("filters");
+    if (filters == options.end() || !filters->is_array())
+        return;
+    for (const Json& filter : *filters) {
+        GtkFileFilter* gtk_filter = gtk_file_filter_new();
+        gtk_file_filter_set_name(gtk_filter, text_member(filter, "name", "").c_str());
+        auto extensions = filter.is_object() ? filter.find("extensions") : filter.end();
+        if (filter.is_object() && extensions != filter.end() && extensions->is_array())
+            for (const Json& extension : *extensions)
+                if (extension.is_string())
+                    gtk_file_filter_add_pattern(gtk_filter,
+                                                ("*." + extension.get<std::string>()).c_str());
+        gtk_file_chooser_add_filter(chooser, gtk_filter);  // the chooser takes the reference
+    }
+}
+
+void add_manuscript_filter(GtkFileChooser* chooser) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, "Manuscripts (*.docx, *.scrivx)");
+    gtk_file_filter_add_pattern(filter, "*.docx");
+    gtk_file_filter_add_pattern(filter, "*.scrivx");
+    gtk_file_chooser_add_filter(chooser, filter);
+}
+
+constexpr auto MODAL =
+    static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT);
+
+struct ChooserRequest {
+    DialogDone done;
+    bool multiple = false;
+};
+
+void on_chooser_response(GtkNativeDialog* dialog, gint response, gpointer data) {
+    std::unique_ptr<ChooserRequest> request(static_cast<ChooserRequest*>(data));
+    Json answer = nullptr;
+    if (response == GTK_RESPONSE_ACCEPT) {
+        GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
+        Json paths = Json::array();
+        for (GSList* item = files; item; item = item->next)
+            paths.push_back(static_cast<const char*>(item->data));
+        g_slist_free_full(files, g_free);
+        if (request->multiple)
+            answer = paths;
+        else if (!paths.empty())
+            answer = paths[0];
+    }
+    g_object_unref(dialog);
+    request->done(std::move(answer));
+}
+
+void show_chooser(GtkFileChooserNative* chooser, DialogDone done, bool multiple) {
+    auto* request = new ChooserRequest{std::move(done), multiple};
+    g_signal_connect(chooser, "response", G_CALLBACK(on_chooser_response), request);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
+GtkMessageType message_type(const Json& args) {
+    std::string kind = text_member(args, "kind", "info");
+    if (kind == "warning")
+        return GTK_MESSAGE_WARNING;
+    if (kind == "error")
+        return GTK_MESSAGE_ERROR;
+    return GTK_MESSAGE_INFO;
+}
+
+struct MessageRequest {
+    DialogDone done;
+    bool is_confirm;
+};
+
+void on_message_response(GtkDialog* dialog, gint response, gpointer data) {
+    std::unique_ptr<MessageRequest> request(static_cast<MessageRequest*>(data));
+    gtk_widget_destroy(GTK_WIDGET(dialog));
+    if (request->is_confirm)
+        request->done(Json(response == GTK_RESPONSE_OK));
+    else
+        request->done(Json(nullptr));
+}
+
+}  // namespace
+
+void NativeDialogs::open(const Json& options, DialogDone done) {
+    bool directory = flag_member(options, "directory");
+    bool multiple = flag_member(options, "multiple");
+    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+        text_member(options, "title", directory ? "Open Folder" : "Open").c_str(), m_parent,
+        directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr,
+        nullptr);
+    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), multiple);
+    if (!directory) {
+        if (options.contains("filters"))
+            add_filters(GTK_FILE_CHOOSER(chooser), options);
+        else
+            add_manuscript_filter(GTK_FILE_CHOOSER(chooser));
+    }
+    show_chooser(chooser, std::move(done), multiple);
+}
+
+void NativeDialogs::save(const Json& options, DialogDone done) {
+    GtkFileChooserNative* chooser =
+        gtk_file_chooser_native_new(text_member(options, "title", "Save").c_str(), m_parent,
+                                    GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+    gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
+    add_filters(GTK_FILE_CHOOSER(chooser), options);
+    std::filesystem::path suggested = text_member(options, "defaultPath", "");
+    if (suggested.is_absolute() && suggested.has_parent_path())
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser),
+                                            suggested.parent_path().c_str());
+    if (!suggested.filename().empty())
+        gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), suggested.filename().c_str());
+    show_chooser(chooser, std::move(done), false);
+}
+
+void NativeDialogs::message(const Json& args, DialogDone done) {
+    GtkWidget* dialog =
+        gtk_message_dialog_new(m_parent, MODAL, message_type(args), GTK_BUTTONS_NONE, "%s",
+                               text_member(args, "message", "").c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), text_member(args, "title", "Quorvel").c_str());
+    gtk_dialog_add_button(GTK_DIALOG(dialog), text_member(args, "okButtonLabel", "OK").c_str(),
+                          GTK_RESPONSE_OK);
+    auto* request = new MessageRequest{std::move(done), false};
+    g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), request);
+    gtk_widget_show(dialog);
+}
+
+void NativeDialogs::confirm(const Json& args, DialogDone done) {
+    GtkWidget* dialog = gtk_message_dialog_new(
+        m_parent, MODAL, args.contains("kind") ? message_type(args) : GTK_MESSAGE_QUESTION,
+        GTK_BUTTONS_NONE, "%s", text_member(args, "message", "").c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), text_member(args, "title", "Quorvel").c_str());
+    gtk_dialog_add_button(GTK_DIALOG(dialog),
+                          text_member(args, "cancelButtonLabel", "Cancel").c_str(),
+                          GTK_RESPONSE_CANCEL);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), text_member(args, "okButtonLabel", "OK").c_str(),
+                          GTK_RESPONSE_OK);
+    auto* request = new MessageRequest{std::move(done), true};
+    g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), request);
+    gtk_widget_show(dialog);
+}
+
+}  // namespace quorvel::shell::desktop

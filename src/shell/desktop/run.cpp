@@ -1,0 +1,34 @@
+#include "shell/desktop/run.hpp"
+
+#include <unistd.h>
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "shell/desktop/desktop_application.hpp"
+#include "shell/startup.hpp"
+#include "shell/web_assets.hpp"
+
+namespace quorvel::shell::desktop {
+
+void run(int argc, char** argv) {
+    auto context = create_host_context(embedded_asset_table());
+    if (context.is_error())
+        fail_startup(context.error());
+    // GTK would end the process with its own status when the display is missing.
+    if (!gtk_init_check(&argc, &argv)) {
+        const char* display = std::getenv("DISPLAY");
+        fail_startup(std::string("error while running the application: cannot open display ") +
+                     (display ? display : ""));
+    }
+    // Never destroyed: detached tasks may still use the states when the loop ends.
+    auto* application = new DesktopApplication(context.release_value());
+    int status = application->run(argc, argv);
+    std::fflush(nullptr);
+    _exit(status);
+}
+
+}  // namespace quorvel::shell::desktop

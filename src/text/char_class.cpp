@@ -1,0 +1,52 @@
+#include "text/char_class.hpp"
+
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include "text/utf8.hpp"
+#include "text/white_space.hpp"
+
+namespace quorvel::text {
+
+bool is_punctuation(char32_t c) {
+    return u_ispunct(static_cast<UChar32>(c));
+}
+
+bool ends_token_at(std::string_view text, std::size_t pos) {
+    if (pos >= text.size())
+        return true;
+    std::size_t length;
+    char32_t c = decode_utf8(text, pos, length);
+    return is_white_space(c) || is_punctuation(c);
+}
+
+void append_upper(char32_t c, std::string& out) {
+    if (c >= 'a' && c <= 'z') {
+        out += static_cast<char>(c - 32);
+        return;
+    }
+    UChar in[2];
+    int32_t in_length = 0;
+    UBool error = false;
+    U16_APPEND(in, in_length, 2, static_cast<UChar32>(c), error);
+    if (error) {
+        append_utf8(0xFFFD, out);
+        return;
+    }
+    // No single code point maps to more than three.
+    UChar mapped[8];
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = u_strToUpper(mapped, 8, in, in_length, "", &status);
+    if (U_FAILURE(status) || length > 8) {
+        append_utf8(c, out);
+        return;
+    }
+    for (int32_t i = 0; i < length;) {
+        UChar32 cp;
+        U16_NEXT(mapped, i, length, cp);
+        append_utf8(static_cast<char32_t>(cp), out);
+    }
+}
+
+}  // namespace quorvel::text

@@ -1,0 +1,21 @@
+// Unicode properties of single code points, through ICU.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quorvel::text {
+
+// General category P* (connector, dash, open, close, initial, final, other punctuation).
+bool is_punctuation(char32_t c);
+
+// True when text[pos] is the end of the text, or starts a white-space or punctuation character.
+// Used after a matched number so that "Chapter 12:" ends the number but "Chapter Introduction" does
+// not end at "I".
+bool ends_token_at(std::string_view text, std::size_t pos);
+
+// The full (possibly multi-character) upper-case mapping of one code point, as UTF-8.
+void append_upper(char32_t c, std::string& out);
+
+}  // namespace quorvel::text

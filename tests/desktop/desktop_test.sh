@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The desktop host under Xvfb: the window appears, the page loads, a command round-trips, a plugin
+# command outside the grants is refused, a second start's deep link reaches the page, a link on the
+# first start's command line reaches it too, the installed desktop entry makes the system hand
+# quorvel:// links to the window, and a garbage database or a missing display ends the start with
+# status 101.
+#
+#     desktop_test.sh <build/quorvel> <page_probe.js>
+# Run by ctest inside dbus-run-session and xvfb-run (tests/CMakeLists.txt).
+set -euo pipefail
+app=$1
+probe=$2
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  for log in "$work"/*.log; do echo "--- $log"; cat "$log"; done
+  exit 1
+}
+
+# Waits until the log holds the line (fixed text), at most 60 s.
+wait_for() {
+  local log=$1 text=$2
+  for _ in $(seq 600); do
+    grep -qF -- "$text" "$log" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "no '$text' in $log"
+}
+
+# A fresh home for each start of the program.
+use_home() {
+  export HOME=$work/$1 XDG_DATA_HOME=$work/$1/data XDG_CACHE_HOME=$work/$1/cache
+  export XDG_CONFIG_HOME=$work/$1/config
+  mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
+}
+stop_app() {
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=""
+}
+
+echo "window, page, round trip, refusal, deep link from a second start"
+use_home first
+QUORVEL_TEST_SCRIPT=$probe "$app" 2>"$work/first.log" &
+pid=$!
+wait_for "$work/first.log" 'page: loaded quorvel-app://localhost/index.html'
+wait_for "$work/first.log" 'page: command {'
+wait_for "$work/first.log" \
+  'page: refused {"ok":false,"error":"Command plugin:fs|read not allowed by ACL"}'
+wait_for "$work/first.log" 'page: listening payment-cancel {'
+xwininfo -root -tree | grep -q '"Quorvel": ("quorvel"' || fail "no window titled Quorvel"
+"$app" "quorvel://payment-success" 2>"$work/second.log" || fail "the second start failed"
+wait_for "$work/first.log" 'page: event payment-success null'
+
+echo "quorvel:// through the installed desktop entry"
+"$(dirname "$0")/../../scripts/install-desktop-entry" "$app" >/dev/null
+gio open "quorvel://payment-cancel" || fail "gio cannot open quorvel:// links"
+wait_for "$work/first.log" 'page: event payment-cancel null'
+[ -d "$XDG_DATA_HOME/com.quorvel.desktop/webview/data" ] || fail "no website data folder"
+stop_app
+
+echo "deep link on the first start's command line"
+use_home link
+QUORVEL_TEST_SCRIPT=$probe "$app" "quorvel://payment-success?session=1" 2>"$work/link.log" &
+pid=$!
+wait_for "$work/link.log" 'page: event payment-success null'
+stop_app
+
+echo "garbage database"
+use_home garbage
+mkdir -p "$XDG_DATA_HOME/com.quorvel.desktop"
+head -c 8192 /dev/zero | tr '\0' 'g' >"$XDG_DATA_HOME/com.quorvel.desktop/quorvel.db"
+status=0
+timeout 60 "$app" 2>"$work/garbage.log" || status=$?
+[ "$status" -eq 101 ] || fail "status $status instead of 101"
+grep -qxF "Failed to setup app: error encountered during setup hook: file is not a database" \
+  "$work/garbage.log" || fail "no setup failure line"
+
+echo "no display"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$app" 2>"$work/nodisplay.log" || status=$?
+[ "$status" -eq 101 ] || fail "status $status instead of 101 without a display"
+echo "ok"

@@ -1,0 +1,88 @@
+// An in-process stand-in for the cloud API on 127.0.0.1 and a random port.
+//
+// Each endpoint is named "METHOD /path" ("GET /v1/users/me"); a name ending in "*" covers every
+// path that starts with what comes before it ("GET /v1/analysis/job/*"). The query takes no part in
+// the match. For each request the fake takes the endpoint's next queued reply, else its standing
+// reply, else (Mode::Defaults) the built-in answer of a healthy service, else 501. Every request is
+// recorded with its headers and body.
+//
+// Tests script answers per endpoint; the browser host's --fake-services runs it in Mode::Defaults,
+// where the service answers a balance of 100, confirms every name, and completes every analysis
+// at once with sample_result().
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "util/json.hpp"
+
+namespace quorvel::testing {
+
+struct FakeReply {
+    enum class Kind {
+        Answer,   // status, content type and body
+        Close,    // the connection closes before any answer
+        Hang,     // no answer until the fake is released or destroyed
+        CutBody,  // the head and part of the body, then the connection closes
+    };
+    Kind kind = Kind::Answer;
+    int status = 200;
+    std::string body;
+    std::string content_type = "application/json";
+};
+
+FakeReply reply(int status, std::string body, std::string content_type = "application/json");
+FakeReply json_reply(int status, const Json& body);
+FakeReply close_connection();
+FakeReply hang();
+FakeReply cut_body(int status);
+
+struct RecordedRequest {
+    std::string method;
+    std::string path;    // as sent, without the query
+    std::string target;  // as sent: path and query
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+
+    // The first header of that name (compared without case).
+    std::optional<std::string> header(std::string_view name) const;
+    // The body parsed as JSON (null when it is not JSON).
+    Json json() const;
+};
+
+class FakeCloud {
+public:
+    enum class Mode { Scripted, Defaults };
+
+    explicit FakeCloud(Mode mode = Mode::Scripted);
+    ~FakeCloud();
+    FakeCloud(const FakeCloud&) = delete;
+    FakeCloud& operator=(const FakeCloud&) = delete;
+
+    // "http://127.0.0.1:PORT", without a trailing slash.
+    std::string base_url() const;
+
+    // Answers the endpoint's next request (queued replies are used in order).
+    void queue(const std::string& endpoint, FakeReply reply);
+    // Answers every request to the endpoint once its queue is empty.
+    void always(const std::string& endpoint, FakeReply reply);
+
+    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> requests(std::string_view endpoint) const;
+
+    // Ends every hanging request (their connections close).
+    void release();
+
+    // The small, valid analysis result of Mode::Defaults.
+    static Json sample_result();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace quorvel::testing

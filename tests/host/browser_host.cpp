@@ -1,0 +1,318 @@
+// The browser host: the app's page, commands and plugins over HTTP on 127.0.0.1, for end-to-end
+// tests in a real browser. Never shipped.
+//
+//     quorvel-browser-host [--port N] [--fake-services]
+//
+// Prints "ready http://127.0.0.1:PORT/ token=SECRET" once it serves, then serves until SIGTERM or
+// SIGINT. Every request but the page's files needs the per-run token, as the header
+// X-Quorvel-Token or the query parameter token:
+//   POST /ipc/<URL-encoded command>   JSON argument object in, 200 + JSON value or 400 + failure
+//                                     (plugin:fs|write_file: raw body, header "path" URI-encoded)
+//   GET  /events                      server-sent events {"event": name, "payload": value}
+//   POST /test/dialog                 queues the next dialog answer: a path, a list of paths, null
+//                                     (cancel) or true/false (confirm); with none queued a dialog
+//                                     answers null, a confirmation false
+//   GET  /test/opened                 the URLs the opener was asked to open, in order
+// Synchronous commands run one at a time on the main thread; HTTP threads queue and wait.
+#include <httplib.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "host/event_stream.hpp"
+#include "host/fake_services.hpp"
+#include "host/main_queue.hpp"
+#include "shell/asset_server.hpp"
+#include "shell/bridge_protocol.hpp"
+#include "shell/credentials.hpp"
+#include "shell/runtime.hpp"
+#include "shell/startup.hpp"
+#include "shell/tasks.hpp"
+#include "shell/web_assets.hpp"
+#include "util/base64.hpp"
+#include "util/http.hpp"
+#include "util/random.hpp"
+
+namespace quorvel::host {
+namespace {
+
+using shell::Answer;
+using shell::DialogDone;
+
+// Dialog answers scripted by the test through POST /test/dialog.
+class ScriptedDialogs final : public shell::DialogPort {
+public:
+    void push(Json answer) {
+        std::lock_guard lock(m_mutex);
+        m_answers.push_back(std::move(answer));
+    }
+    void open(const Json&, DialogDone done) override { done(next(nullptr)); }
+    void save(const Json&, DialogDone done) override { done(next(nullptr)); }
+    void message(const Json&, DialogDone done) override { done(Json(nullptr)); }
+    void confirm(const Json&, DialogDone done) override { done(next(false)); }
+
+private:
+    Json next(Json fallback) {
+        std::lock_guard lock(m_mutex);
+        if (m_answers.empty())
+            return fallback;
+        Json answer = std::move(m_answers.front());
+        m_answers.pop_front();
+        return answer;
+    }
+    std::mutex m_mutex;
+    std::deque<Json> m_answers;
+};
+
+// Follows an address through its redirects with GET, as a browser would (the fake sign-in).
+void follow(std::string url) {
+    for (int hop = 0; hop < 5 && !url.empty(); ++hop) {
+        HttpRequest request;
+        request.url = url;
+        request.timeout = std::chrono::milliseconds(10000);
+        auto response = http_send(request);
+        url.clear();
+        if (response.is_error() || response.value().status < 300 || response.value().status > 399)
+            return;
+        for (const auto& [name, value] : response.value().headers)
+            if (name == "location")
+                url = value;
+    }
+}
+
+class BrowserShell final : public Shell {
+public:
+    explicit BrowserShell(MainQueue& main) : m_main(main) {}
+
+    void emit(const std::string& event, const Json& payload) override {
+        m_main.post([this, event, payload] { runtime->emit(event, payload); });
+    }
+    void focus_main_window() override {}
+    Result<void> open_url(const std::string& url) override {
+        {
+            std::lock_guard lock(m_mutex);
+            m_opened.push_back(url);
+        }
+        if (!follow_prefix.empty() && url.starts_with(follow_prefix))
+            spawn([url] { follow(url); });
+        return {};
+    }
+    void spawn(std::function<void()> task) override { shell::spawn_detached(std::move(task)); }
+    Json opened() {
+        std::lock_guard lock(m_mutex);
+        return Json(m_opened);
+    }
+
+    shell::Runtime* runtime = nullptr;
+    std::string follow_prefix;  // with the fakes: the provider's pages are followed
+
+private:
+    MainQueue& m_main;
+    std::mutex m_mutex;
+    std::vector<std::string> m_opened;
+};
+
+bool same_secret(const std::string& given, const std::string& token) {
+    if (given.size() != token.size())
+        return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < token.size(); ++i)
+        difference |= static_cast<unsigned char>(given[i] ^ token[i]);
+    return difference == 0;
+}
+
+struct Options {
+    int port = 0;
+    bool fake_services = false;
+};
+
+Options parse_options(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--port" && i + 1 < argc) {
+            options.port = std::atoi(argv[++i]);
+        } else if (arg == "--fake-services") {
+            options.fake_services = true;
+        } else {
+            std::fprintf(stderr, "usage: quorvel-browser-host [--port N] [--fake-services]\n");
+            std::exit(2);
+        }
+    }
+    return options;
+}
+
+void json_reply(httplib::Response& res, int status, const Json& value) {
+    res.status = status;
+    res.set_content(shell::to_wire(value), "application/json");
+}
+
+}  // namespace
+
+int run_browser_host(int argc, char** argv) {
+    Options options = parse_options(argc, argv);
+
+    // Signals are taken by one thread with sigwait, so no other thread is interrupted.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGTERM);
+    sigaddset(&stop_signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    auto context = shell::create_host_context(embedded_asset_table());
+    if (context.is_error())
+        shell::fail_startup(context.error());
+
+    std::optional<FakeServices> fakes;
+    if (options.fake_services) {
+        auto started = start_fake_services();
+        if (started.is_error()) {
+            // Roads that never reach the services still run.
+            std::fprintf(stderr, "--fake-services: %s; serving without them\n",
+                         started.error().c_str());
+        } else {
+            fakes = started.release_value();
+            setenv("QUORVEL_AUTH_BASE_URL", fakes->auth_base_url.c_str(), 1);
+            setenv("QUORVEL_API_BASE_URL", fakes->api_base_url.c_str(), 1);
+        }
+    }
+
+    MainQueue main;
+    EventStreams streams;
+    ScriptedDialogs dialogs;
+    BrowserShell host_shell(main);
+    if (fakes)
+        host_shell.follow_prefix = fakes->auth_base_url + "/";
+    shell::Runtime runtime(context.release_value(), host_shell, dialogs,
+                           [&streams](const std::string& event, const Json& payload) {
+                               streams.broadcast(event, payload);
+                           });
+    host_shell.runtime = &runtime;
+    if (auto setup = runtime.setup(shell::make_credential_store()); setup.is_error())
+        shell::fail_startup(shell::setup_failure_message(setup.error()));
+
+    auto secret = secure_random_bytes(24);
+    if (secret.is_error())
+        shell::fail_startup("cannot make the run's token: " + secret.error());
+    const std::string token = base64url_encode(secret.value());
+
+    httplib::Server server;
+    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    auto authorised = [&token](const httplib::Request& req) {
+        std::string given = req.has_header("X-Quorvel-Token")
+                                ? req.get_header_value("X-Quorvel-Token")
+                                : req.get_param_value("token");
+        return same_secret(given, token);
+    };
+
+    server.Post(R"(/ipc/(.+))", [&](const httplib::Request& req, httplib::Response& res) {
+        if (!authorised(req))
+            return json_reply(res, 401, "missing or wrong token");
+        auto name = shell::percent_decode(req.matches[1].str());
+        if (name.is_error())
+            return json_reply(res, 400, name.error());
+        shell::PageCall call;
+        call.cmd = name.release_value();
+        if (call.cmd == shell::WRITE_FILE_KEY) {
+            auto path = shell::percent_decode(req.get_header_value("path"));
+            if (path.is_error())
+                return json_reply(res, 400, path.error());
+            call.args = Json{{"path", path.release_value()}};
+            call.bytes = req.body;
+        } else if (!req.body.empty()) {
+            call.args = Json::parse(req.body, nullptr, false);
+            if (call.args.is_discarded() || !call.args.is_object())
+                return json_reply(res, 400, "malformed call: arguments are not an object");
+        }
+        auto answer = std::make_shared<std::promise<Answer>>();
+        auto answered = std::make_shared<std::atomic<bool>>(false);
+        main.post([&runtime, call = std::move(call), answer, answered]() mutable {
+            runtime.call(std::move(call), shell::CallSource{}, [answer, answered](Answer a) {
+                if (!answered->exchange(true))
+                    answer->set_value(std::move(a));
+            });
+        });
+        Answer result = answer->get_future().get();
+        json_reply(res, result.ok ? 200 : 400, result.value);
+    });
+
+    server.Get("/events", [&](const httplib::Request& req, httplib::Response& res) {
+        if (!authorised(req))
+            return json_reply(res, 401, "missing or wrong token");
+        auto stream = streams.open();
+        res.set_header("Cache-Control", "no-store");
+        res.set_chunked_content_provider(
+            "text/event-stream",
+            [&streams, stream](std::size_t, httplib::DataSink& sink) {
+                std::optional<std::string> line = streams.next(stream);
+                std::string out = line ? *line : std::string(": keep-alive\n\n");
+                return sink.write(out.data(), out.size());
+            },
+            [&streams, stream](bool) { streams.close(stream); });
+    });
+
+    server.Post("/test/dialog", [&](const httplib::Request& req, httplib::Response& res) {
+        if (!authorised(req))
+            return json_reply(res, 401, "missing or wrong token");
+        Json answer = Json::parse(req.body, nullptr, false);
+        if (answer.is_discarded())
+            return json_reply(res, 400, "the dialog answer is not JSON");
+        dialogs.push(std::move(answer));
+        json_reply(res, 200, nullptr);
+    });
+
+    server.Get("/test/opened", [&](const httplib::Request& req, httplib::Response& res) {
+        if (!authorised(req))
+            return json_reply(res, 401, "missing or wrong token");
+        json_reply(res, 200, host_shell.opened());
+    });
+
+    const config::EmbeddedAssetTable& assets = runtime.context().assets();
+    server.Get(R"(/.*)", [&assets](const httplib::Request& req, httplib::Response& res) {
+        auto served = shell::serve_asset(assets, req.path);
+        if (served.is_error()) {
+            res.status = 500;
+            return res.set_content(served.error(), "text/plain");
+        }
+        if (!served.value()) {
+            res.status = 404;
+            return res.set_content("not found", "text/plain");
+        }
+        res.set_header("Cache-Control", "no-store");
+        res.set_content(std::move(served.value()->body), served.value()->mime_type.c_str());
+    });
+
+    int port = options.port;
+    bool bound = port > 0 ? server.bind_to_port("127.0.0.1", port)
+                          : (port = server.bind_to_any_port("127.0.0.1")) > 0;
+    if (!bound)
+        shell::fail_startup("cannot listen on 127.0.0.1:" + std::to_string(options.port));
+    std::thread([&server] { server.listen_after_bind(); }).detach();
+
+    std::printf("ready http://127.0.0.1:%d/ token=%s\n", port, token.c_str());
+    std::fflush(stdout);
+
+    std::thread([&] {
+        int received = 0;
+        sigwait(&stop_signals, &received);
+        main.quit();
+    }).detach();
+    main.run();
+    // Detached tasks and open streams may still use the states: leave without destroying them.
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+}  // namespace quorvel::host
+
+int main(int argc, char** argv) {
+    return quorvel::host::run_browser_host(argc, argv);
+}

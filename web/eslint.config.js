@@ -1,0 +1,25 @@
+import js from "@eslint/js";
+import reactHooks from "eslint-plugin-react-hooks";
+import globals from "globals";
+import tseslint from "typescript-eslint";
+
+// One direction only: app -> features -> shared (lib, components); a feature never imports another.
+const noUpward = (groups) => ["error", { patterns: [{ group: groups, message: "imports go app -> features -> lib only" }] }];
+
+export default tseslint.config(
+  { ignores: ["dist", "node_modules", "test-results", "playwright-report"] },
+  js.configs.recommended,
+  ...tseslint.configs.recommended,
+  {
+    files: ["**/*.{ts,tsx}"],
+    languageOptions: { globals: { ...globals.browser, ...globals.node } },
+    rules: { "@typescript-eslint/no-explicit-any": "error" },
+  },
+  {
+    files: ["src/**/*.{ts,tsx}"],
+    plugins: { "react-hooks": reactHooks },
+    rules: { "react-hooks/rules-of-hooks": "error", "react-hooks/exhaustive-deps": "error" },
+  },
+  { files: ["src/features/**"], rules: { "no-restricted-imports": noUpward(["@/features/*", "@/app/*", "../../*"]) } },
+  { files: ["src/lib/**", "src/components/**"], rules: { "no-restricted-imports": noUpward(["@/features/*", "@/app/*"]) } },
+);

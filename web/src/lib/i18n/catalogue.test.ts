@@ -1,0 +1,100 @@
+import { describe, expect, it } from "vitest";
+import { createI18n } from "./i18n";
+import { LANGUAGES } from "./languages";
+import { catalogues } from "./locales";
+import { en } from "./locales/en";
+
+type Tree = { [key: string]: Tree | string | string[] };
+
+function flatten(tree: Tree, prefix = ""): Map<string, string | string[]> {
+  const out = new Map<string, string | string[]>();
+  for (const [key, value] of Object.entries(tree)) {
+    const path = prefix ? `${prefix}.${key}` : key;
+    if (typeof value === "string" || Array.isArray(value)) out.set(path, value);
+    else for (const [k, v] of flatten(value, path)) out.set(k, v);
+  }
+  return out;
+}
+
+const placeholders = (text: string) => (text.match(/\{\{\w+\}\}/g) ?? []).sort();
+const markup = (text: string) => (text.match(/<\/?[a-z]+>/g) ?? []).join("");
+const english = flatten(en as unknown as Tree);
+
+describe("English catalogue", () => {
+  it("has the 236 keys with the two lists", () => {
+    expect(english.size).toBe(236);
+    expect(english.get("library.greetings")).toHaveLength(8);
+    expect(english.get("analysis.tips")).toHaveLength(25);
+  });
+
+  it("holds bold spans only in the two texts that have one", () => {
+    const withMarkup = [...english].filter(([, v]) => typeof v === "string" && /[<>]/.test(v)).map(([k]) => k);
+    expect(withMarkup.sort()).toEqual(["analysis.intro_body", "characters.narrator_set"]);
+  });
+});
+
+describe.each(LANGUAGES)("catalogue %s", (code) => {
+  const catalogue = catalogues[code];
+
+  it("exists", () => {
+    expect(catalogue).toBeDefined();
+  });
+
+  const flat = flatten((catalogue ?? {}) as unknown as Tree);
+
+  it("has exactly the English keys", () => {
+    expect([...flat.keys()].sort()).toEqual([...english.keys()].sort());
+  });
+
+  it("keeps every placeholder and bold span of English", () => {
+    for (const [key, value] of english) {
+      const translated = flat.get(key);
+      if (typeof value === "string") {
+        expect(typeof translated, key).toBe("string");
+        expect(placeholders(translated as string), key).toEqual(placeholders(value));
+        expect(markup(translated as string), key).toBe(markup(value));
+        // Spaces that belong to the texts: the leading one of a suffix, the pass label separator.
+        expect((translated as string).startsWith(" "), key).toBe(value.startsWith(" "));
+        expect((translated as string).includes("  ·  "), key).toBe(value.includes("  ·  "));
+      } else {
+        expect(Array.isArray(translated), key).toBe(true);
+        for (const entry of translated as string[]) {
+          expect(placeholders(entry), `${key}: ${entry}`).toEqual(placeholders(value[0] ?? ""));
+        }
+      }
+    }
+  });
+
+  it("has the list counts and the texts that are the same everywhere", () => {
+    expect(flat.get("library.greetings")).toHaveLength(8);
+    expect(flat.get("analysis.tips")).toHaveLength(code === "pt" ? 26 : 25);
+    for (const key of [
+      "characters.remove",
+      "settings.about_model_value",
+      "settings.about_built_value",
+      ...["en", "es", "fr", "de", "it", "ja", "ko", "pt"].map((l) => `settings.lang_${l}`),
+    ]) {
+      expect(flat.get(key), key).toBe(english.get(key));
+    }
+  });
+});
+
+describe("translation function", () => {
+  it("puts values in unescaped, reads list members by index, falls back to the key", () => {
+    const i18n = createI18n("en");
+    expect(i18n.t("analysis.intro_body", { title: "<b>&</b>" })).toContain("<strong><b>&</b></strong>");
+    expect(i18n.t("library.greetings.2", { name: "Ana" })).toBe("Ana returns!");
+    expect(i18n.t("analysis.tips", { returnObjects: true })).toHaveLength(25);
+    expect(i18n.t("nav.nowhere")).toBe("nav.nowhere");
+  });
+
+  it.each([
+    ["ja", "manuscript.chapter", { n: 3 }, "第3章"],
+    ["de", "library.subtitle_other", { count: 2 }, "2 Manuskripte"],
+    ["ru", "library.subtitle_other", { count: 3 }, "3 рукописей"],
+    ["zh", "manuscript.chapter", { n: 3 }, "第 3 章"],
+  ])("%s %s", (lang, key, values, expected) => {
+    const i18n = createI18n(lang as "en");
+    expect(i18n.t(key, values)).toBe(expected);
+  });
+});

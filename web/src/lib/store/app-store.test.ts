@@ -1,0 +1,99 @@
+import { beforeEach, describe, expect, it } from "vitest";
+import type { Manuscript } from "@/lib/bridge/records";
+import { type FakeTransport, installFakeTransport } from "@/test/fake-transport";
+import { useAppStore } from "./app-store";
+
+const manuscript = (id: string): Manuscript => ({
+  id,
+  title: id,
+  author: null,
+  file_path: null,
+  file_format: "docx",
+  word_count: 10,
+  language_code: "en",
+  version_hash: null,
+  imported_at: null,
+  last_modified_at: null,
+  narrative_perspective: null,
+  narrator_name: null,
+});
+
+const transport = installFakeTransport();
+let fake: FakeTransport;
+beforeEach(() => {
+  fake = transport();
+});
+
+describe("app store", () => {
+  it("merges written fields shallowly and keeps the others", () => {
+    useAppStore.setState({ creditBalance: 4, error: "x" });
+    useAppStore.getState().setRunningAnalysis("m1", "deep");
+    const state = useAppStore.getState();
+    expect(state.creditBalance).toBe(4);
+    expect(state.error).toBe("x");
+    expect(state.runningAnalysis).toMatchObject({ manuscriptId: "m1", type: "deep" });
+    useAppStore.getState().clearError();
+    expect(useAppStore.getState().creditBalance).toBe(4);
+    expect(useAppStore.getState().runningAnalysis).not.toBeNull();
+  });
+
+  it("a failed load keeps the previous list and stores the text", async () => {
+    useAppStore.setState({ manuscripts: [manuscript("a")] });
+    fake.answer("get_manuscripts", { error: "Not authenticated" });
+    await useAppStore.getState().loadManuscripts();
+    expect(useAppStore.getState()).toMatchObject({ isLoading: false, error: "Not authenticated" });
+    expect(useAppStore.getState().manuscripts.map((m) => m.id)).toEqual(["a"]);
+  });
+
+  it("a cancelled dialog sends no import and leaves no error", async () => {
+    fake.answer("plugin:dialog|open", { value: null });
+    await expect(useAppStore.getState().importManuscript()).resolves.toBeNull();
+    expect(fake.sent("import_manuscript")).toHaveLength(0);
+    expect(useAppStore.getState()).toMatchObject({ isImporting: false, error: null });
+  });
+
+  it("an import prepends to the list as it stands when the reply arrives", async () => {
+    useAppStore.setState({ manuscripts: [manuscript("old")] });
+    fake.answer("plugin:dialog|open", { value: { path: "/n.docx" } });
+    fake.answer("import_manuscript", () => {
+      useAppStore.setState({ manuscripts: [manuscript("old"), manuscript("loaded-meanwhile")] });
+      return manuscript("new");
+    });
+    await useAppStore.getState().importManuscript();
+    expect(fake.sent("import_manuscript")[0]?.args).toStrictEqual({ filePath: "/n.docx" });
+    expect(useAppStore.getState().manuscripts.map((m) => m.id)).toEqual(["new", "old", "loaded-meanwhile"]);
+  });
+
+  it("a refused import stores the back end's text and keeps the list", async () => {
+    fake.answer("plugin:dialog|open", { value: "/x.txt" });
+    fake.answer("import_manuscript", { error: "Unsupported file format: /x.txt" });
+    await expect(useAppStore.getState().importManuscript()).resolves.toBeNull();
+    expect(useAppStore.getState()).toMatchObject({ isImporting: false, error: "Unsupported file format: /x.txt", manuscripts: [] });
+  });
+
+  it("a failed delete passes to the caller and changes nothing", async () => {
+    useAppStore.setState({ manuscripts: [manuscript("a")] });
+    fake.answer("delete_manuscript", { error: "database is locked" });
+    await expect(useAppStore.getState().deleteManuscript("a")).rejects.toBe("database is locked");
+    expect(useAppStore.getState().manuscripts).toHaveLength(1);
+  });
+
+  it("a failed balance read keeps the balance; a good one replaces it", async () => {
+    fake.answer("get_credit_balance", { error: "backend unreachable: timeout" });
+    await useAppStore.getState().fetchCreditBalance("tok", "a@b.c");
+    expect(useAppStore.getState().creditBalance).toBeNull();
+    expect(fake.sent("get_credit_balance")[0]?.args).toStrictEqual({ accessToken: "tok", email: "a@b.c" });
+    fake.answer("get_credit_balance", { value: 7 });
+    await useAppStore.getState().fetchCreditBalance("tok");
+    expect(useAppStore.getState().creditBalance).toBe(7);
+    expect(fake.sent("get_credit_balance")[1]?.args).toStrictEqual({ accessToken: "tok", email: null });
+  });
+
+  it("sign-out forgets the user's data but keeps the running analysis", () => {
+    useAppStore.setState({ manuscripts: [manuscript("a")], error: "e", creditBalance: 3 });
+    useAppStore.getState().setRunningAnalysis("m", "standard");
+    useAppStore.getState().resetForSignOut();
+    expect(useAppStore.getState()).toMatchObject({ manuscripts: [], error: null, creditBalance: null });
+    expect(useAppStore.getState().runningAnalysis?.manuscriptId).toBe("m");
+  });
+});

@@ -1,0 +1,121 @@
+/*
+ * The page's one global store. Created once when the script loads; a reload starts it afresh.
+ * Writes merge the given fields into the current state (shallow), so every action writes
+ * its result into the state as it stands when the reply arrives.
+ */
+import { create } from "zustand";
+import {
+  deleteManuscriptCommand,
+  getCreditBalance,
+  getManuscripts,
+  importManuscriptCommand,
+} from "@/lib/bridge/commands";
+import { failureText } from "@/lib/bridge/transport";
+import { openFileDialog } from "@/lib/bridge/plugins";
+import type { Manuscript } from "@/lib/bridge/records";
+
+export interface RunningAnalysis {
+  manuscriptId: string;
+  type: string;
+  startedAt: number;
+}
+
+export interface AppData {
+  manuscripts: Manuscript[];
+  isLoading: boolean;
+  isImporting: boolean;
+  error: string | null;
+  runningAnalysis: RunningAnalysis | null;
+  creditBalance: number | null;
+}
+
+export interface AppActions {
+  loadManuscripts(): Promise<void>;
+  importManuscript(): Promise<Manuscript | null>;
+  deleteManuscript(id: string): Promise<void>;
+  clearError(): void;
+  setRunningAnalysis(manuscriptId: string, type: string): void;
+  clearRunningAnalysis(): void;
+  fetchCreditBalance(accessToken: string | null, email?: string | null): Promise<void>;
+  /** Forgets the signed-out user's data; a running analysis marker stays for its screen. */
+  resetForSignOut(): void;
+}
+
+export type AppState = AppData & AppActions;
+
+export const initialAppData: AppData = {
+  manuscripts: [],
+  isLoading: false,
+  isImporting: false,
+  error: null,
+  runningAnalysis: null,
+  creditBalance: null,
+};
+
+/** Opens the file dialog and imports the picked source; null when the user cancelled. */
+export async function importManuscriptFile(): Promise<Manuscript | null> {
+  const picked = await openFileDialog();
+  if (picked === null || picked === undefined) return null;
+  const path = typeof picked === "string" ? picked : picked.path;
+  return importManuscriptCommand(path);
+}
+
+export const useAppStore = create<AppState>()((set) => ({
+  ...initialAppData,
+
+  async loadManuscripts() {
+    set({ isLoading: true, error: null });
+    try {
+      const manuscripts = await getManuscripts();
+      set({ manuscripts, isLoading: false });
+    } catch (failure) {
+      set({ isLoading: false, error: failureText(failure) });
+    }
+  },
+
+  async importManuscript() {
+    set({ isImporting: true, error: null });
+    try {
+      const record = await importManuscriptFile();
+      if (record === null) {
+        set({ isImporting: false });
+        return null;
+      }
+      set((state) => ({ manuscripts: [record, ...state.manuscripts], isImporting: false }));
+      return record;
+    } catch (failure) {
+      set({ isImporting: false, error: failureText(failure) });
+      return null;
+    }
+  },
+
+  async deleteManuscript(id) {
+    await deleteManuscriptCommand(id);
+    set((state) => ({ manuscripts: state.manuscripts.filter((m) => m.id !== id) }));
+  },
+
+  clearError() {
+    set({ error: null });
+  },
+
+  setRunningAnalysis(manuscriptId, type) {
+    set({ runningAnalysis: { manuscriptId, type, startedAt: Date.now() } });
+  },
+
+  clearRunningAnalysis() {
+    set({ runningAnalysis: null });
+  },
+
+  async fetchCreditBalance(accessToken, email) {
+    try {
+      const creditBalance = await getCreditBalance(accessToken, email ?? null);
+      set({ creditBalance });
+    } catch {
+      // The screens keep showing the balance they had.
+    }
+  },
+
+  resetForSignOut() {
+    set({ manuscripts: [], error: null, creditBalance: null });
+  },
+}));
