@@ -108,7 +108,9 @@ public:
             return std::optional<std::string>();
         gsize length = 0;
         const gchar* bytes = secret_value_get(value.get(), &length);
-        if (length > 0 && !g_utf8_validate(bytes, static_cast<gssize>(length), nullptr))
+        if (!bytes || length == 0)
+            return std::optional<std::string>(std::string());
+        if (!g_utf8_validate(bytes, static_cast<gssize>(length), nullptr))
             return Error("credential store: the stored refresh token is not valid UTF-8");
         return std::optional<std::string>(std::string(bytes, length));
     }
