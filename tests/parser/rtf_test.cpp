@@ -51,6 +51,8 @@ TEST(Rtf, ConvertsToPlainText) {
 TEST(Rtf, StarredDestinationsAreSkipped) {
     EXPECT_EQ(rtf_to_text("{\\*\\generator Writer;}Text"), "Text");
     EXPECT_EQ(rtf_to_text("{\\*\\expandedcolortbl;;}{\\*\\listtable{\\list x}}A"), "A");
+    // Only directly after "{" does the star mark a destination; elsewhere it is text.
+    EXPECT_EQ(rtf_to_text("{\n\\*\\generator W;}a\\*b {x\\* y}"), "a*b x* y");
 }
 
 TEST(Rtf, CodePagesDecodeEscapesAndStrayBytes) {

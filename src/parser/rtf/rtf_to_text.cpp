@@ -73,6 +73,9 @@ public:
     std::string scan() {
         while (m_pos < m_in.size()) {
             char c = m_in[m_pos];
+            // Raw line breaks are not tokens: "{\n\*" still starts a starred group.
+            bool group_start =
+                std::exchange(m_group_start, c == '\n' || c == '\r' ? m_group_start : c == '{');
             if (c == '{') {
                 open_group();
             } else if (c == '}') {
@@ -84,7 +87,7 @@ public:
             } else if (c == '\\') {
                 if (m_pos + 1 >= m_in.size())
                     break;
-                control();
+                control(group_start);
             } else {
                 raw_text();
             }
@@ -161,7 +164,7 @@ private:
         m_pos += length;
     }
 
-    void control() {
+    void control(bool group_start) {
         char next = m_in[m_pos + 1];
         switch (next) {
             case '\\':
@@ -191,9 +194,13 @@ private:
                 hex_escape();
                 return;
             case '*':
-                skip_group();
-                m_pos += 2;
-                return;
+                // Only "{\*" marks a destination; elsewhere the symbol is text.
+                if (group_start) {
+                    skip_group();
+                    m_pos += 2;
+                    return;
+                }
+                break;
             default:
                 break;
         }
@@ -304,6 +311,7 @@ private:
     std::string m_out;
     int64_t m_depth = 0;
     bool m_skipping = false;
+    bool m_group_start = false;  // the last token was "{"
     int64_t m_skip_depth = 0;
     uint32_t m_uc = 1;
     std::vector<uint32_t> m_uc_stack;
