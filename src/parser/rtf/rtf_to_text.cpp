@@ -56,6 +56,8 @@ std::optional<int32_t> parse_parameter(std::string_view digits) {
         return std::nullopt;
     int64_t value = 0;
     for (char c : digits) {
+        if (!is_digit(c))
+            return std::nullopt;
         value = value * 10 + (c - '0');
         if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1)
             return std::nullopt;
@@ -245,8 +247,12 @@ private:
         std::string_view name = m_in.substr(start, m_pos - start);
         std::size_t parameter_start = m_pos;
         if (m_pos < m_in.size() && (m_in[m_pos] == '-' || is_digit(m_in[m_pos]))) {
+            // A Unicode escape's number is the whole run of "-" and digits, so "\u12-3" is one
+            // malformed escape rather than a form feed followed by text.
+            bool unicode = name == "u";
             ++m_pos;
-            while (m_pos < m_in.size() && is_digit(m_in[m_pos]))
+            while (m_pos < m_in.size() &&
+                   (is_digit(m_in[m_pos]) || (unicode && m_in[m_pos] == '-')))
                 ++m_pos;
         }
         std::string_view parameter = m_in.substr(parameter_start, m_pos - parameter_start);
