@@ -159,6 +159,15 @@ TEST(Glob, MatchesWholeTexts) {
         {"/a/*", "/a/b/c", GlobMode::Path, false},
         {"/a/**", "/a/b/c", GlobMode::Path, true},
         {"/a/?", "/a//", GlobMode::Path, false},
+        // "?" is one character of the UTF-8 text, however many bytes it takes.
+        {"?", "\u00e9", GlobMode::Text, true},
+        {"??", "\u00e9", GlobMode::Text, false},
+        {"main-?", "main-\u20ac", GlobMode::Text, true},
+        {"?", "\U0001F600", GlobMode::Text, true},
+        {"/a/?", "/a/\u00e9", GlobMode::Path, true},
+        // A malformed sequence counts byte by byte.
+        {"?", "\xff", GlobMode::Text, true},
+        {"??", "\xc3(", GlobMode::Text, true},
         {"*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", GlobMode::Text,
          false},
     };

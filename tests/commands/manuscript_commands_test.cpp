@@ -144,6 +144,17 @@ TEST_F(ManuscriptCommands, ListingClaimsUnownedRowsForTheFirstUserOnly) {
               R"("narrative_perspective":null,"narrator_name":null})");
 }
 
+TEST_F(ManuscriptCommands, AFailedClaimDoesNotStopTheListing) {
+    sql("INSERT INTO manuscripts (id, title, user_sub) VALUES ('m2', 'Own', 'alice');"
+        "CREATE TRIGGER refuse BEFORE UPDATE ON manuscripts BEGIN SELECT RAISE(ABORT, 'refused'); "
+        "END;");
+    Json listed = ok("get_manuscripts");
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["id"], "m2");
+    EXPECT_EQ(rows("SELECT quote(user_sub) FROM manuscripts WHERE id = 'm1'"),
+              std::vector<std::string>{"''"});
+}
+
 TEST_F(ManuscriptCommands, UpdateTrimsTitleAndAuthorAndStaysInScope) {
     ok("get_manuscripts");  // alice owns m1 now
     sql("INSERT INTO manuscripts (id, title, author, user_sub) VALUES ('m9', 'Theirs', 'B', "
@@ -179,10 +190,12 @@ TEST_F(ManuscriptCommands, NarratorIsStoredAsGivenOrCleared) {
     };
     ok("set_narrator", R"({"manuscriptId":"m1","narratorName":" Ann"})");
     EXPECT_EQ(narrator("m1"), "' Ann'");
-    ok("set_narrator", R"({"manuscriptId":"m1"})");
+    ok("set_narrator", R"({"manuscriptId":"m1","narratorName":null})");
     EXPECT_EQ(narrator("m1"), "NULL");
     ok("set_narrator", R"({"manuscriptId":"m1","narratorName":""})");
     EXPECT_EQ(narrator("m1"), "''");
+    ok("set_narrator", R"({"manuscriptId":"m1"})");
+    EXPECT_EQ(narrator("m1"), "NULL");
     ok("set_narrator", R"({"manuscriptId":"m9","narratorName":"Ann"})");
     EXPECT_EQ(narrator("m9"), "NULL");
 }

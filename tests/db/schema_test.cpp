@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "app/setup.hpp"
 #include "db/statement.hpp"
@@ -67,6 +70,51 @@ const std::vector<std::string> ANALYSIS_COLUMNS = {"id",
                                                    "thematic_analysis",
                                                    "dead_weight_scenes",
                                                    "pov_breaks"};
+
+// Sets or unsets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(DataFolder, FollowsXdgDataHomeThenHome) {
+    struct Case {
+        const char* xdg;  // null: unset
+        const char* home;
+        const char* expect;  // the folder, or the error text
+    } cases[] = {
+        {"/xdg/data", "/home/u", "/xdg/data/com.quorvel.desktop"},
+        {"relative/data", "/home/u", "/home/u/.local/share/com.quorvel.desktop"},
+        {"", "/home/u", "/home/u/.local/share/com.quorvel.desktop"},
+        {nullptr, "/home/u", "/home/u/.local/share/com.quorvel.desktop"},
+        {nullptr, nullptr, "unknown path"},
+        {"relative", "", "unknown path"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        auto folder = app::resolve_data_dir();
+        EXPECT_EQ(folder.is_error() ? folder.error() : folder.value().string(), c.expect)
+            << (c.xdg ? c.xdg : "<unset>") << " " << (c.home ? c.home : "<unset>");
+    }
+}
 
 TEST(Schema, FirstStartCreatesFolderTablesAndSettings) {
     TempDir dir;

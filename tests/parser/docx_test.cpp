@@ -157,6 +157,10 @@ TEST_F(DocxTest, WordProcessorDocumentGivesEachParagraphOnceInOrder) {
         "<w:p><w:r><w:t>It was a dark and storm</w:t></w:r><w:r><w:rPr><w:b/></w:rPr>"
         "<w:t>y night</w:t></w:r><w:r><w:t xml:space=\"preserve\">, </w:t></w:r>"
         "<w:r><w:t>said he.</w:t></w:r></w:p>"
+        "<w:p w:rsidR=\"00A1\"><w:r><w:t>The har</w:t></w:r><w:proofErr w:type=\"spellStart\"/>"
+        "<w:r><w:rPr><w:i/></w:rPr><w:t>bour</w:t></w:r><w:proofErr w:type=\"spellEnd\"/>"
+        "<w:bookmarkStart w:id=\"0\" w:name=\"x\"/><w:r><w:t xml:space=\"preserve\"> lights."
+        "</w:t></w:r><w:bookmarkEnd w:id=\"0\"/></w:p>"
         "<w:p><w:r><w:t xml:space=\"preserve\">Before the box </w:t></w:r>" +
         text_box +
         "<w:r><w:t>after the box.</w:t></w:r></w:p>"
@@ -171,7 +175,7 @@ TEST_F(DocxTest, WordProcessorDocumentGivesEachParagraphOnceInOrder) {
     ASSERT_EQ(scenes.size(), 2u);
     EXPECT_EQ(scenes[0].title, "Chapter 1");
     EXPECT_EQ(scenes[0].content,
-              "It was a dark and stormy night, said he.\nBoxed note\n"
+              "It was a dark and stormy night, said he.\nThe harbour lights.\nBoxed note\n"
               "Before the box after the box.\nThe end of the chapter.");
     EXPECT_EQ(scenes[0].chapter_number, 1u);
     EXPECT_EQ(scenes[0].scene_number, 1u);
