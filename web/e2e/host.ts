@@ -42,14 +42,23 @@ function waitForReady(child: ChildProcess): Promise<{ origin: string; token: str
 export const test = base.extend<{ fakeServices: boolean; host: Host }>({
   // Roads that never sign in run without the fakes of the identity provider and cloud API.
   fakeServices: [true, { option: true }],
-  host: async ({ fakeServices }, use) => {
+  host: async ({ fakeServices }, use, testInfo) => {
     const dataHome = mkdtempSync(join(tmpdir(), "quorvel-e2e-"));
     const child = spawn(HOST_PATH, fakeServices ? ["--fake-services"] : [], {
       env: { ...process.env, XDG_DATA_HOME: dataHome },
-      stdio: ["ignore", "pipe", "inherit"],
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    // The host says on standard error when a build has no fakes and serves without them.
+    let withoutFakes = false;
+    createInterface({ input: child.stderr! }).on("line", (line) => {
+      if (line.startsWith("--fake-services:")) withoutFakes = true;
+      process.stderr.write(`${line}\n`);
     });
     try {
       const { origin, token } = await waitForReady(child);
+      // That line is written before the ready line; give its pipe a moment to be read.
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      testInfo.skip(fakeServices && withoutFakes, "this build of the browser host has no fake services");
       const invoke = (cmd: string, args: object = {}) =>
         fetch(`${origin}/ipc/${encodeURIComponent(cmd)}`, {
           method: "POST",
