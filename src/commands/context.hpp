@@ -5,6 +5,7 @@
 
 #include "auth/auth_state.hpp"
 #include "auth/credential_store.hpp"
+#include "cloud/timings.hpp"
 #include "commands/shell.hpp"
 #include "config/settings.hpp"
 #include "db/database.hpp"
@@ -19,6 +20,8 @@ struct Context {
     const config::Settings& settings;
     // The data folder: the database and the stored source copies live here.
     std::filesystem::path data_dir;
+    // Waits and time limits of the cloud requests; tests shorten them.
+    cloud::Timings cloud_timings{};
 };
 
 }  // namespace quorvel

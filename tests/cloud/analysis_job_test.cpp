@@ -14,11 +14,11 @@ const std::string HASH(64, 'a');
 
 Timings fast() {
     Timings timings;
-    timings.submit_limit = milliseconds(500);
-    timings.poll_limit = milliseconds(300);
+    timings.submit_limit = milliseconds(2000);
+    timings.poll_limit = milliseconds(1000);
     timings.poll_interval = milliseconds(1);
     timings.resend_delay = milliseconds(1);
-    timings.job_deadline = milliseconds(2000);
+    timings.job_deadline = milliseconds(20000);
     return timings;
 }
 

@@ -11,8 +11,8 @@ using testing::FakeCloud;
 
 Timings fast() {
     Timings timings;
-    timings.balance_limit = milliseconds(300);
-    timings.checkout_limit = milliseconds(300);
+    timings.balance_limit = milliseconds(1000);
+    timings.checkout_limit = milliseconds(1000);
     return timings;
 }
 

@@ -1,0 +1,268 @@
+#include <future>
+#include <thread>
+
+#include "commands/cloud_fixture.hpp"
+
+namespace quorvel::testing {
+namespace {
+
+const std::string HASH = std::string(64, 'f');
+
+class RunAnalysis : public CloudTest {
+protected:
+    RunAnalysis() {
+        sql("INSERT INTO manuscripts (id, title, user_sub, language_code, version_hash) VALUES "
+            "('m1', 'Harbour', 'alice', 'en', '" +
+            HASH +
+            "'), ('m-nohash', 'Draft', 'alice', 'en', NULL), "
+            "('m-nolang', 'Mute', 'alice', '', 'h'), ('mb', 'Theirs', 'bob', 'en', 'h');"
+            "INSERT INTO scenes (id, manuscript_id, position, content) VALUES "
+            "('s1', 'm1', 0, 'Anna waits.'), ('s2', 'm-nohash', 0, 'x');");
+    }
+
+    void job_completes_with(const Json& result) {
+        fake.queue("POST /v1/analysis", json_reply(200, {{"job_id", "j1"}}));
+        fake.queue("GET /v1/analysis/job/*", json_reply(200, {{"status", "pending"}}));
+        fake.queue("GET /v1/analysis/job/*",
+                   json_reply(200, {{"status", "complete"}, {"result", result}}));
+    }
+
+    std::vector<std::string> stored() {
+        return rows(
+            "SELECT id || '|' || quote(version_hash) || '|' || analysis_type FROM "
+            "analysis_cache ORDER BY generated_at");
+    }
+};
+
+TEST_F(RunAnalysis, StoredResultIsAnsweredWithoutAnyRequest) {
+    sql("INSERT INTO analysis_cache (id, manuscript_id, version_hash, full_report, analysis_type,"
+        " credits_used) VALUES ('first', 'm1', '" +
+        HASH + "', 'Old.', 'standard', 1), ('deep', 'm1', '" + HASH +
+        "', 'D.', 'deep', 2), ('second', 'm1', '" + HASH + "', 'New.', 'standard', 1);");
+    struct Case {
+        const char* args;
+        const char* id;
+    } cases[] = {
+        {R"({"manuscriptId":"m1"})", "first"},
+        {R"({"manuscriptId":"m1","analysisType":"Deep"})", "first"},
+        {R"({"manuscriptId":"m1","analysisType":"","accessToken":null})", "first"},
+        {R"({"manuscriptId":"m1","analysisType":"deep"})", "deep"},
+    };
+    for (const auto& c : cases) {
+        Json answer = ok("run_analysis", c.args);
+        EXPECT_EQ(answer["id"], c.id) << c.args;
+    }
+    Json first = ok("run_analysis", R"({"manuscriptId":"m1"})");
+    EXPECT_EQ(first["full_report"], "Old.");
+    EXPECT_EQ(first["credits_used"], 1);
+    EXPECT_EQ(first["analysis_type"], "standard");
+    EXPECT_EQ(first.size(), 20u);
+    EXPECT_TRUE(fake.requests().empty());
+}
+
+TEST_F(RunAnalysis, StoresExactlyWhatTheServiceAnswered) {
+    balance(2);  // equal to the cost of a deep run
+    Json result = FakeCloud::sample_result();
+    result["deep_recommended"] = true;
+    result["pacing_map"] = Json::parse(R"([{"tension":"low","chapter":"1"}])");
+    result["ignored"] = "x";
+    job_completes_with(result);
+
+    Json answer =
+        ok("run_analysis", R"({"manuscriptId":"m1","accessToken":"tok-9","analysisType":"deep"})");
+    // The answer is the stored row, as the library reads it back.
+    EXPECT_EQ(answer.dump(),
+              ok("get_analysis_cache", R"({"manuscriptId":"m1","versionHash":")" + HASH + R"("})")
+                  .dump());
+    EXPECT_EQ(answer["manuscript_id"], "m1");
+    EXPECT_EQ(answer["version_hash"], HASH);
+    EXPECT_EQ(answer["analysis_type"], "deep");
+    EXPECT_EQ(answer["credits_used"], 2);
+    EXPECT_EQ(answer["prompt_version"], "v1");
+    EXPECT_EQ(answer["deep_recommended"], true);
+    EXPECT_EQ(answer["full_report"], result["overall_assessment"]);
+    EXPECT_EQ(answer["pacing_map"], R"([{"chapter":"1","tension":"low"}])");
+    EXPECT_EQ(answer["timeline_analysis"], nlohmann::json(result["timeline_analysis"]).dump());
+    EXPECT_EQ(answer["show_tell_instances"], nullptr);
+    EXPECT_EQ(std::string(answer["id"]).size(), 36u);
+    EXPECT_TRUE(std::string(answer["generated_at"]).ends_with("+00:00"));
+
+    auto requests = fake.requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].target, "/v1/users/me");
+    EXPECT_EQ(requests[1].target, "/v1/analysis?type=deep");
+    EXPECT_EQ(requests[1].json()["manuscript"]["version_hash"], HASH);
+    EXPECT_EQ(requests[3].target, "/v1/analysis/job/j1");
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.header("Authorization"), "Bearer tok-9");
+        EXPECT_EQ(request.target.find("tok-9"), std::string::npos);
+        EXPECT_EQ(request.body.find("tok-9"), std::string::npos);
+    }
+}
+
+TEST_F(RunAnalysis, RefusesWhenTheBalanceIsShort) {
+    struct Case {
+        int64_t balance;
+        const char* type;
+        const char* expect;
+    } cases[] = {
+        {0, "deep", "insufficient_credits:0:2"},
+        {2, "structural", "insufficient_credits:2:3"},
+        {-4, "standard", "insufficient_credits:-4:1"},
+        {0, "other", "insufficient_credits:0:1"},
+    };
+    auto before = snapshot();
+    for (const auto& c : cases) {
+        balance(c.balance);
+        EXPECT_EQ(fails("run_analysis",
+                        R"({"manuscriptId":"m1","analysisType":")" + std::string(c.type) + "\"}"),
+                  c.expect);
+    }
+    EXPECT_EQ(fake.requests("POST /v1/analysis").size(), 0u);
+    EXPECT_EQ(snapshot(), before);
+
+    fake.always("GET /v1/users/me", reply(401, "expired"));
+    EXPECT_EQ(fails("run_analysis", R"({"manuscriptId":"m1"})"), "backend error 401: expired");
+}
+
+TEST_F(RunAnalysis, FailedPollIsResent) {
+    balance(5);
+    fake.queue("POST /v1/analysis", json_reply(200, {{"job_id", "j1"}}));
+    fake.queue("GET /v1/analysis/job/*", close_connection());
+    fake.queue("GET /v1/analysis/job/*", close_connection());
+    fake.queue("GET /v1/analysis/job/*",
+               json_reply(200, {{"status", "complete"}, {"result", FakeCloud::sample_result()}}));
+    Json answer = ok("run_analysis", R"({"manuscriptId":"m1"})");
+    EXPECT_EQ(fake.requests("GET /v1/analysis/job/*").size(), 3u);
+    EXPECT_EQ(stored(),
+              std::vector<std::string>{std::string(answer["id"]) + "|'" + HASH + "'|standard"});
+}
+
+TEST_F(RunAnalysis, LostJobIsFetchedByVersionHash) {
+    balance(5);
+    fake.queue("POST /v1/analysis", json_reply(200, {{"job_id", "j1"}}));
+    fake.queue("GET /v1/analysis/job/*", reply(404, ""));
+    Json result = FakeCloud::sample_result();
+    result["overall_assessment"] = "Recovered.";
+    fake.queue("GET /v1/analysis/result", json_reply(200, {{"result", result}}));
+    Json answer = ok("run_analysis", R"({"manuscriptId":"m1","analysisType":"structural"})");
+    EXPECT_EQ(answer["full_report"], "Recovered.");
+    EXPECT_EQ(answer["credits_used"], 3);
+    EXPECT_EQ(fake.requests().back().target,
+              "/v1/analysis/result?version_hash=" + HASH + "&type=structural");
+    EXPECT_EQ(stored().size(), 1u);
+}
+
+TEST_F(RunAnalysis, WithoutVersionHashNothingIsLookedUpOrRecovered) {
+    balance(5);
+    sql("INSERT INTO analysis_cache (id, manuscript_id, version_hash, analysis_type) VALUES "
+        "('nullhash', 'm-nohash', NULL, 'standard')");
+    job_completes_with(FakeCloud::sample_result());
+    Json answer = ok("run_analysis", R"({"manuscriptId":"m-nohash"})");
+    EXPECT_NE(answer["id"], "nullhash");
+    EXPECT_EQ(answer["version_hash"], nullptr);
+    EXPECT_EQ(rows("SELECT quote(version_hash) FROM analysis_cache WHERE id = '" +
+                   std::string(answer["id"]) + "'"),
+              std::vector<std::string>{"NULL"});
+
+    fake.queue("POST /v1/analysis", json_reply(200, {{"job_id", "j2"}}));
+    fake.queue("GET /v1/analysis/job/*", reply(404, ""));
+    EXPECT_EQ(fails("run_analysis", R"({"manuscriptId":"m-nohash"})"),
+              "analysis job not found and no version hash to recover from");
+}
+
+TEST_F(RunAnalysis, FailuresStoreNothing) {
+    balance(9);
+    auto before = snapshot();
+    fake.queue("POST /v1/analysis", json_reply(200, {{"job_id", "j1"}}));
+    fake.always("GET /v1/analysis/job/*", json_reply(200, {{"status", "pending"}}));
+    core.context->cloud_timings.job_deadline = std::chrono::milliseconds(20);
+    EXPECT_EQ(fails("run_analysis", R"({"manuscriptId":"m1"})"),
+              "analysis timed out after 10 minutes");
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(RunAnalysis, MalformedResultIsNotStored) {
+    balance(9);
+    fake.always("POST /v1/analysis", json_reply(200, {{"job_id", "j1"}}));
+    struct Case {
+        const char* result;
+        const char* expect;
+    } cases[] = {
+        {R"({"timeline_analysis":1,"plot_thread_analysis":1,"overall_assessment":"x"})",
+         "missing field `character_analyses`"},
+        {R"({"character_analyses":1,"plot_thread_analysis":1,"overall_assessment":"x"})",
+         "missing field `timeline_analysis`"},
+        {R"({"character_analyses":1,"timeline_analysis":1,"overall_assessment":"x"})",
+         "missing field `plot_thread_analysis`"},
+        {R"({"character_analyses":1,"timeline_analysis":1,"plot_thread_analysis":1})",
+         "missing field `overall_assessment`"},
+        {R"({"character_analyses":1,"deep_recommended":"yes"})",
+         "invalid type: string \"yes\", expected a boolean"},
+        {R"({"character_analyses":1,"timeline_analysis":1,"plot_thread_analysis":1,"overall_assessment":5})",
+         "invalid type: integer `5`, expected a string"},
+        {R"([1,2,3])",
+         "invalid length 3, expected struct AnalysisBackendResponse with 13 elements"},
+        {R"([1,2,3,"x",true,1,2,3,4,5,6,7,8,9])",
+         "invalid length 14, expected fewer elements in array"},
+        {R"("ab")", "invalid type: string \"ab\", expected struct AnalysisBackendResponse"},
+    };
+    auto before = snapshot();
+    for (const auto& c : cases) {
+        fake.queue("GET /v1/analysis/job/*",
+                   json_reply(200, {{"status", "complete"}, {"result", Json::parse(c.result)}}));
+        EXPECT_EQ(fails("run_analysis", R"({"manuscriptId":"m1"})"), c.expect) << c.result;
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(RunAnalysis, RefusedBeforeAnyRequest) {
+    struct Case {
+        const char* args;
+        const char* expect;
+    } cases[] = {
+        {R"({"manuscriptId":"mb"})", "Query returned no rows"},
+        {R"({"manuscriptId":"missing"})", "Query returned no rows"},
+        {R"({"manuscriptId":"m-nolang"})", "manuscript language not detected"},
+        {R"({"manuscriptId":"m1","accessToken":"bad\ntoken"})",
+         "backend unreachable: invalid header value"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fails("run_analysis", c.args), c.expect) << c.args;
+    EXPECT_TRUE(fake.requests().empty());
+
+    poison(*core.db);
+    EXPECT_EQ(fails("run_analysis", R"({"manuscriptId":"m1"})"),
+              "poisoned lock: another task failed inside");
+    MUST(core.auth.lock())->user_sub.reset();
+    EXPECT_EQ(fails("run_analysis", R"({"manuscriptId":"m1"})"), "Not authenticated");
+}
+
+}  // namespace
+}  // namespace quorvel::testing
+
+namespace quorvel::testing {
+namespace {
+
+TEST_F(RunAnalysis, LibraryStaysUsableWhileTheServiceWorks) {
+    balance(5);
+    fake.queue("POST /v1/analysis", json_reply(200, {{"job_id", "j1"}}));
+    fake.queue("GET /v1/analysis/job/*", hang());  // until the poll's limit, then resent
+    fake.queue("GET /v1/analysis/job/*",
+               json_reply(200, {{"status", "complete"}, {"result", FakeCloud::sample_result()}}));
+    std::promise<app::Answer> answered;
+    core.dispatcher->dispatch("run_analysis", Json{{"manuscriptId", "m1"}},
+                              [&](app::Answer answer) { answered.set_value(std::move(answer)); });
+    auto run = answered.get_future();
+    while (fake.requests("GET /v1/analysis/job/*").empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    // The poll is in flight: the library answers at once and the run is still waiting.
+    EXPECT_EQ(ok("get_manuscripts").size(), 3u);
+    EXPECT_EQ(run.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    EXPECT_TRUE(run.get().ok);
+    EXPECT_EQ(stored().size(), 1u);
+}
+
+}  // namespace
+}  // namespace quorvel::testing
