@@ -188,12 +188,12 @@ void BM_ImportManuscript(benchmark::State& state) {
     testing::TempDir sources;
     auto project = sources.path() / "Harbour Lights.scriv";
     testing::write_scrivener_project(project, novel());
-    std::optional<FreshCore> core;
+    std::unique_ptr<FreshCore> core;
     int64_t words = 0;
     for (auto _ : state) {
         state.PauseTiming();
         core.reset();  // the previous run's folder goes outside the measured time
-        core.emplace();
+        core = std::make_unique<FreshCore>();
         app::Answer answer{false, nullptr};
         state.ResumeTiming();
 

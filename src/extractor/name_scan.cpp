@@ -5,7 +5,7 @@
 
 #include "extractor/word_tables.hpp"
 #include "text/case_map.hpp"
-#include "text/letter_props.hpp"
+#include "text/char_class.hpp"
 #include "text/white_space.hpp"
 
 namespace quorvel::extractor {

@@ -1,62 +1,9 @@
 #include "text/case_map.hpp"
 
-#include <unicode/uchar.h>
-#include <unicode/ustring.h>
-#include <unicode/utf16.h>
-
+#include "text/char_class.hpp"
 #include "text/white_space.hpp"
 
 namespace quorvel::text {
-namespace {
-
-void append_utf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-}  // namespace
-
-void append_lower(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
-        return;
-    }
-    // The simple mapping covers almost everything; only a few characters (such as U+0130)
-    // lower-case to more than one code point, and only the string function gives those.
-    UChar source[2];
-    int32_t source_length = 0;
-    UBool error = false;
-    U16_APPEND(source, source_length, 2, static_cast<UChar32>(c), error);
-    if (error) {
-        append_utf8(c, out);
-        return;
-    }
-    UChar mapped[8];
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = u_strToLower(mapped, 8, source, source_length, "", &status);
-    if (U_FAILURE(status) || length > 8) {
-        append_utf8(static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))), out);
-        return;
-    }
-    for (int32_t i = 0; i < length;) {
-        UChar32 cp;
-        U16_NEXT(mapped, i, length, cp);
-        append_utf8(static_cast<char32_t>(cp), out);
-    }
-}
 
 std::string to_lower(std::string_view text) {
     std::string out;

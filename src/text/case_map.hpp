@@ -11,9 +11,6 @@
 
 namespace quorvel::text {
 
-// Appends the full lower-case mapping of one code point as UTF-8.
-void append_lower(char32_t c, std::string& out);
-
 // The full lower-case mapping of every character of UTF-8 text.
 std::string to_lower(std::string_view text);
 

@@ -15,7 +15,13 @@ bool is_punctuation(char32_t c);
 // not end at "I".
 bool ends_token_at(std::string_view text, std::size_t pos);
 
-// The full (possibly multi-character) upper-case mapping of one code point, as UTF-8.
+// The Uppercase, Lowercase and Alphabetic properties.
+bool is_uppercase(char32_t c);
+bool is_lowercase(char32_t c);
+bool is_alphabetic(char32_t c);
+
+// The full (possibly multi-character) upper- and lower-case mappings of one code point, as UTF-8.
 void append_upper(char32_t c, std::string& out);
+void append_lower(char32_t c, std::string& out);
 
 }  // namespace quorvel::text

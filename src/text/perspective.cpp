@@ -10,7 +10,7 @@
 #include <span>
 
 #include "text/case_map.hpp"
-#include "text/letter_props.hpp"
+#include "text/char_class.hpp"
 #include "text/white_space.hpp"
 
 namespace quorvel::text {
