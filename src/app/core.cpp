@@ -22,6 +22,7 @@ Result<std::unique_ptr<Core>> setup_app(Shell& shell, const Subscribe& subscribe
     subscribe(DEEP_LINK_EVENT, [&shell, start_sign_in](const std::string& payload) {
         handle_deep_link(shell, payload, start_sign_in);
     });
+    commands::prefetch_identity_keys(*context);
     return core;
 }
 

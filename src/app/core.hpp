@@ -31,8 +31,8 @@ using Subscribe =
     std::function<void(const std::string& event, std::function<void(const std::string&)>)>;
 
 // The setup hook: resolves and creates the data folder, opens and migrates the database, builds
-// the sign-in state and the dispatcher, and subscribes the deep-link handler. Its error ends the
-// process.
+// the sign-in state and the dispatcher, subscribes the deep-link handler and starts fetching the
+// identity provider's keys. Its error ends the process.
 Result<std::unique_ptr<Core>> setup_app(Shell& shell, const Subscribe& subscribe,
                                         std::unique_ptr<auth::CredentialStore> credentials);
 

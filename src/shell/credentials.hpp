@@ -7,8 +7,7 @@
 
 namespace quorvel::shell {
 
-// The store for this machine. Until the Secret Service store is in place nothing is kept: loading
-// finds nothing and saving fails, so a refresh token never lands in a plain file.
+// The store for this machine: the desktop's Secret Service, never a plain file.
 std::unique_ptr<auth::CredentialStore> make_credential_store();
 
 }  // namespace quorvel::shell

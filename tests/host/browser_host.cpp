@@ -180,12 +180,7 @@ int run_browser_host(int argc, char** argv) {
                          started.error().c_str());
         } else {
             fakes = started.release_value();
-            if (!fakes->auth_base_url.empty())
-                setenv("QUORVEL_AUTH_BASE_URL", fakes->auth_base_url.c_str(), 1);
-            else
-                std::fprintf(stderr,
-                             "--fake-services: no fake identity provider in this build; serving "
-                             "without one\n");
+            setenv("QUORVEL_AUTH_BASE_URL", fakes->auth_base_url.c_str(), 1);
             setenv("QUORVEL_API_BASE_URL", fakes->api_base_url.c_str(), 1);
         }
     }
@@ -194,7 +189,7 @@ int run_browser_host(int argc, char** argv) {
     EventStreams streams;
     ScriptedDialogs dialogs;
     BrowserShell host_shell(main);
-    if (fakes && !fakes->auth_base_url.empty())
+    if (fakes)
         host_shell.follow_prefix = fakes->auth_base_url + "/";
     shell::Runtime runtime(context.release_value(), host_shell, dialogs,
                            [&streams](const std::string& event, const Json& payload) {

@@ -2,18 +2,24 @@
 
 #include <exception>
 
+#include "config/settings.hpp"
 #include "fakes/fake_cloud.hpp"
+#include "fakes/fake_identity_provider.hpp"
 
 namespace quorvel::host {
 
-// The cloud API's fake answers like a healthy service. The identity provider's fake joins here
-// once it is part of the test libraries; until then sign-in goes to the built-in provider.
+// The cloud API answers like a healthy service; the identity provider signs in its one user.
 Result<FakeServices> start_fake_services() {
     try {
-        auto cloud = std::make_shared<testing::FakeCloud>(testing::FakeCloud::Mode::Defaults);
+        struct Running {
+            fakes::FakeIdentityProvider provider{config::built_in_settings().auth_client_id};
+            testing::FakeCloud cloud{testing::FakeCloud::Mode::Defaults};
+        };
+        auto running = std::make_shared<Running>();
         FakeServices services;
-        services.api_base_url = cloud->base_url();
-        services.running = cloud;
+        services.auth_base_url = running->provider.base_url();
+        services.api_base_url = running->cloud.base_url();
+        services.running = running;
         return services;
     } catch (const std::exception& e) {
         return Error(e.what());

@@ -9,7 +9,7 @@
 namespace quorvel::host {
 
 struct FakeServices {
-    std::string auth_base_url;  // http://127.0.0.1:PORT, no trailing slash; empty: not faked
+    std::string auth_base_url;  // http://127.0.0.1:PORT, no trailing slash
     std::string api_base_url;
     std::shared_ptr<void> running;  // keeps the fakes serving while held
 };

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/credentials.hpp"
 #include "shell/opener_plugin.hpp"
 #include "support/fake_shell.hpp"
 #include "support/temp_dir.hpp"
@@ -57,7 +56,7 @@ protected:
     }
 
     void setup() {
-        auto result = runtime.setup(make_credential_store());
+        auto result = runtime.setup(std::make_unique<testing::MemoryCredentialStore>());
         ASSERT_FALSE(result.is_error()) << result.error();
     }
 
@@ -251,7 +250,7 @@ TEST_F(RuntimeTest, DeepLinksWaitForTheSetupHookAndTheListeningPage) {
 TEST_F(RuntimeTest, AGarbageDatabaseFailsTheSetupHook) {
     std::filesystem::create_directories(dir.path() / "com.quorvel.desktop");
     std::ofstream(dir.path() / "com.quorvel.desktop" / "quorvel.db") << std::string(4096, 'g');
-    auto result = runtime.setup(make_credential_store());
+    auto result = runtime.setup(std::make_unique<testing::MemoryCredentialStore>());
     ASSERT_TRUE(result.is_error());
     EXPECT_EQ(setup_failure_message(result.error()),
               "Failed to setup app: error encountered during setup hook: file is not a database");
