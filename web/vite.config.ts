@@ -2,9 +2,10 @@
 import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vite";
+import { charterTtf } from "./charter-ttf.js";
 
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), charterTtf()],
   resolve: {
     alias: { "@": fileURLToPath(new URL("./src", import.meta.url)) },
   },

@@ -23,6 +23,8 @@ XmlReader::XmlReader(XmlHandler& handler) : m_handler(handler) {
     XML_SetStartDoctypeDeclHandler(parser, on_doctype);
     XML_SetEntityDeclHandler(parser, on_entity);
     XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    // Behind an external DTD expat would drop an undefined reference silently.
+    XML_SetSkippedEntityHandler(parser, on_skipped_entity);
     XML_SetProcessingInstructionHandler(parser, on_other);
     XML_SetCommentHandler(
         parser, [](void* self, const char*) { static_cast<XmlReader*>(self)->flush_text(); });
@@ -89,6 +91,11 @@ void XmlReader::on_doctype(void* user, const char*, const char*, const char*,
 void XmlReader::on_entity(void* user, const char*, int, const char*, int, const char*, const char*,
                           const char*, const char*) {
     static_cast<XmlReader*>(user)->refuse("XML error: entity declarations are not supported");
+}
+
+void XmlReader::on_skipped_entity(void* user, const char* name, int) {
+    static_cast<XmlReader*>(user)->refuse(std::string("XML error: undefined entity &") + name +
+                                          ";");
 }
 
 void XmlReader::on_other(void* user, const char*, const char*) {

@@ -4,7 +4,8 @@
 // splits at references and line breaks), and is passed untouched: callers trim when they need
 // to. CDATA sections, comments and processing instructions deliver nothing. A document type
 // declaration with an internal subset or an entity declaration is refused, so no entity can
-// expand into the text or reach outside the file; a bare declaration is ignored.
+// expand into the text or reach outside the file; a bare declaration is ignored. A reference to
+// an entity that is not defined is an error, with or without a declaration.
 #pragma once
 
 #include <memory>
@@ -52,6 +53,7 @@ private:
     static void on_entity(void* self, const char* name, int is_parameter, const char* value,
                           int length, const char* base, const char* system_id,
                           const char* public_id, const char* notation);
+    static void on_skipped_entity(void* self, const char* name, int is_parameter);
     static void on_other(void* self, const char* a, const char* b);
     void flush_text();
     void refuse(std::string text);

@@ -198,12 +198,30 @@ TEST_F(DocxTest, PageBreakSplitsTheParagraphItIsIn) {
     ASSERT_EQ(paragraphs.size(), 3u);
     EXPECT_EQ(paragraphs[0].text, "before");
     EXPECT_FALSE(paragraphs[0].page_break);
+    EXPECT_TRUE(paragraphs[0].body_only);
     EXPECT_EQ(paragraphs[0].style, std::nullopt);
     EXPECT_EQ(paragraphs[1].text, "after");
     EXPECT_TRUE(paragraphs[1].page_break);
+    EXPECT_FALSE(paragraphs[1].body_only);
     EXPECT_EQ(paragraphs[2].text, "last");
     EXPECT_TRUE(paragraphs[2].page_break);
     EXPECT_EQ(paragraphs[2].style, "Heading1");
+    EXPECT_FALSE(paragraphs[2].body_only);
+}
+
+TEST_F(DocxTest, TextBeforeAPageBreakStaysInTheSceneItEnds) {
+    auto result = parse_body(word_paragraph({"Opening."}) +
+                             "<w:p><w:r><w:t>Chapter 3 was the hardest to write.</w:t>"
+                             "<w:br w:type=\"page\"/></w:r></w:p>" +
+                             word_paragraph({"Next page."}));
+    ASSERT_FALSE(result.is_error()) << result.error();
+    const auto& scenes = result.value().scenes;
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0].content, "Opening.\nChapter 3 was the hardest to write.");
+    EXPECT_EQ(scenes[0].title, std::nullopt);
+    EXPECT_EQ(scenes[0].chapter_number, 1u);
+    EXPECT_EQ(scenes[1].content, "Next page.");
+    EXPECT_EQ(scenes[1].chapter_number, 2u);
 }
 
 TEST_F(DocxTest, TrackedStyleChangeKeepsTheCurrentStyle) {

@@ -30,6 +30,8 @@ TEST(Rtf, ConvertsToPlainText) {
         {"a\\~b\\-c\\_d", "a\u00a0b\u00adc\u2011d"},
         {"\\u55296 x\\u1114112 y", ""},  // surrogates and values past U+10FFFF give nothing
         {"\\u- x", "x"},
+        {"\\u12-3 x", "x"},  // a misplaced "-" spoils the whole escape
+        {"\\fs24-3 x", "-3 x"},
         {"\\'zzq", "q"},
         {"\\'4", "4"},
         {"{\\header Page 1}{\\footer x}{\\footnote y}{\\pict 0102}{\\stylesheet z}{\\colortbl;}"
@@ -51,6 +53,8 @@ TEST(Rtf, ConvertsToPlainText) {
 TEST(Rtf, StarredDestinationsAreSkipped) {
     EXPECT_EQ(rtf_to_text("{\\*\\generator Writer;}Text"), "Text");
     EXPECT_EQ(rtf_to_text("{\\*\\expandedcolortbl;;}{\\*\\listtable{\\list x}}A"), "A");
+    // Only directly after "{" does the star mark a destination; elsewhere it is text.
+    EXPECT_EQ(rtf_to_text("{\n\\*\\generator W;}a\\*b {x\\* y}"), "a*b x* y");
 }
 
 TEST(Rtf, CodePagesDecodeEscapesAndStrayBytes) {

@@ -21,6 +21,14 @@ DocxParagraph styled(std::string text, std::string style) {
 DocxParagraph page(std::string text = "") {
     return {std::move(text), std::nullopt, true};
 }
+// The text before a page break inside a paragraph.
+DocxParagraph before_break(std::string text, std::string style = "") {
+    DocxParagraph paragraph{std::move(text), std::nullopt, false};
+    if (!style.empty())
+        paragraph.style = std::move(style);
+    paragraph.body_only = true;
+    return paragraph;
+}
 
 void expect_scenes(const std::vector<DocxParagraph>& paragraphs,
                    const std::vector<Expected>& expected, const std::string& label) {
@@ -81,6 +89,13 @@ TEST(ScenePass, Structures) {
         {"no text gives one empty scene",
          {body(""), page(), styled("", "Normal")},
          {{{}, "", {}, {}}}},
+        {"text before a page break is body of the scene it ends, whatever it says",
+         {body("a"), before_break("Chapter 3 was the hardest to write."), page(),
+          before_break("Scene 4 ends here.", "Heading1"), page(), before_break("  "), page(),
+          body("b")},
+         {{{}, "a\nChapter 3 was the hardest to write.", 1, 1},
+          {{}, "Scene 4 ends here.", 2, 1},
+          {{}, "b", 3, 1}}},
         {"empty Heading2 before any text opens nothing",
          {styled("", "Heading2"), body("x")},
          {{{}, "x", {}, {}}}},

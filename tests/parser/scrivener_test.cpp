@@ -212,6 +212,20 @@ TEST(Scrivener, DocumentsLargerThanTheCapFailTheRead) {
     EXPECT_NE(result.error().find("is larger than 256 MiB"), std::string::npos) << result.error();
 }
 
+TEST(Scrivener, CharacterDocumentsAreReadBeforeSceneDocuments) {
+    testing::TempDir dir;
+    Project p(dir.path(), "Both.scriv", "UUID");
+    p.write_project(p.item("DraftFolder", "d", "Draft", p.item("Text", "scene", "Scene")) +
+                    p.item("Folder", "c", "Characters", p.item("Text", "anna", "Anna")));
+    for (std::string id : {"scene", "anna"}) {
+        p.write_document(id, "x");
+        fs::resize_file(p.document(id), (256u << 20) + 1);
+    }
+    auto result = parse_scrivener_project(p.path());
+    ASSERT_TRUE(result.is_error());
+    EXPECT_NE(result.error().find("anna"), std::string::npos) << result.error();
+}
+
 TEST(Scrivener, FailuresHaveClearTexts) {
     testing::TempDir dir;
     std::string missing = (dir.path() / "Missing.scriv").string();

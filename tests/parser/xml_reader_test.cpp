@@ -51,9 +51,9 @@ TEST(XmlReader, TextSplitAcrossFeedsArrivesWhole) {
 }
 
 TEST(XmlReader, RefusesEntityDeclarationsButNotABareDoctype) {
-    for (std::string xml :
-         {"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", "<!DOCTYPE a []><a/>",
-          "<!DOCTYPE a [<!ENTITY % p SYSTEM \"http://example.invalid/\">]><a/>"}) {
+    for (std::string xml : {"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", "<!DOCTYPE a []><a/>",
+                            "<!DOCTYPE a [<!ENTITY % p SYSTEM \"http://example.invalid/\">]><a/>",
+                            "<!DOCTYPE a SYSTEM \"a.dtd\"><a>&x;</a>"}) {
         Recorder recorder;
         XmlReader reader(recorder);
         auto result = reader.feed(xml, true);

@@ -76,8 +76,9 @@ void DocxParagraphReader::on_text(std::string_view text) {
 }
 
 void DocxParagraphReader::break_page(OpenParagraph& open) {
-    // The text before the break belongs to the scene it ends, so it is kept without the
-    // paragraph's style; the style goes with the part after the last break.
+    // The text before the break belongs to the scene it ends, so it is body whatever its
+    // style or wording; the style goes with the part after the last break.
+    open.paragraph.body_only = !open.paragraph.page_break;
     m_paragraphs.push_back(std::move(open.paragraph));
     open.paragraph = DocxParagraph{};
     open.paragraph.page_break = true;

@@ -2,8 +2,9 @@
 //
 // A paragraph's text is the exact concatenation of its w:t contents (runs split words anywhere,
 // so nothing is trimmed or joined with spaces here), plus a tab for w:tab and a line feed for
-// w:br and w:cr. A page break splits the paragraph: what came before stays an ordinary
-// paragraph and what follows is a new paragraph that begins with the break. Paragraphs nested
+// w:br and w:cr. A page break splits the paragraph: the text before the first break is body of
+// the scene it ends, whatever it says, and what follows is a new paragraph that begins with the
+// break. Paragraphs nested
 // in others (text boxes) are read on a stack and the outer one resumes after them; the
 // mc:Fallback copy of alternate content is skipped so its text is not read twice.
 #pragma once
@@ -21,6 +22,7 @@ struct DocxParagraph {
     std::string text;
     std::optional<std::string> style;  // the last w:pStyle's w:val
     bool page_break = false;           // the paragraph begins at a page break
+    bool body_only = false;            // text before a page break: body, never a heading
 };
 
 class DocxParagraphReader final : public XmlHandler {

@@ -28,6 +28,11 @@ public:
     void add(const DocxParagraph& paragraph) {
         std::string_view text = text::trim(paragraph.text);
         HeadingKind style = style_kind(paragraph.style);
+        if (paragraph.body_only) {
+            if (!text.empty())
+                m_body.emplace_back(text);
+            return;
+        }
         if (text.empty()) {
             if (style == HeadingKind::Chapter)
                 start_chapter(text, std::nullopt);

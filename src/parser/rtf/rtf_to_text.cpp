@@ -56,6 +56,8 @@ std::optional<int32_t> parse_parameter(std::string_view digits) {
         return std::nullopt;
     int64_t value = 0;
     for (char c : digits) {
+        if (!is_digit(c))
+            return std::nullopt;
         value = value * 10 + (c - '0');
         if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1)
             return std::nullopt;
@@ -73,6 +75,9 @@ public:
     std::string scan() {
         while (m_pos < m_in.size()) {
             char c = m_in[m_pos];
+            // Raw line breaks are not tokens: "{\n\*" still starts a starred group.
+            bool group_start =
+                std::exchange(m_group_start, c == '\n' || c == '\r' ? m_group_start : c == '{');
             if (c == '{') {
                 open_group();
             } else if (c == '}') {
@@ -84,7 +89,7 @@ public:
             } else if (c == '\\') {
                 if (m_pos + 1 >= m_in.size())
                     break;
-                control();
+                control(group_start);
             } else {
                 raw_text();
             }
@@ -161,7 +166,7 @@ private:
         m_pos += length;
     }
 
-    void control() {
+    void control(bool group_start) {
         char next = m_in[m_pos + 1];
         switch (next) {
             case '\\':
@@ -191,9 +196,13 @@ private:
                 hex_escape();
                 return;
             case '*':
-                skip_group();
-                m_pos += 2;
-                return;
+                // Only "{\*" marks a destination; elsewhere the symbol is text.
+                if (group_start) {
+                    skip_group();
+                    m_pos += 2;
+                    return;
+                }
+                break;
             default:
                 break;
         }
@@ -238,8 +247,12 @@ private:
         std::string_view name = m_in.substr(start, m_pos - start);
         std::size_t parameter_start = m_pos;
         if (m_pos < m_in.size() && (m_in[m_pos] == '-' || is_digit(m_in[m_pos]))) {
+            // A Unicode escape's number is the whole run of "-" and digits, so "\u12-3" is one
+            // malformed escape rather than a form feed followed by text.
+            bool unicode = name == "u";
             ++m_pos;
-            while (m_pos < m_in.size() && is_digit(m_in[m_pos]))
+            while (m_pos < m_in.size() &&
+                   (is_digit(m_in[m_pos]) || (unicode && m_in[m_pos] == '-')))
                 ++m_pos;
         }
         std::string_view parameter = m_in.substr(parameter_start, m_pos - parameter_start);
@@ -304,6 +317,7 @@ private:
     std::string m_out;
     int64_t m_depth = 0;
     bool m_skipping = false;
+    bool m_group_start = false;  // the last token was "{"
     int64_t m_skip_depth = 0;
     uint32_t m_uc = 1;
     std::vector<uint32_t> m_uc_stack;

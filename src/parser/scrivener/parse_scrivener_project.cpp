@@ -104,8 +104,9 @@ Result<ParsedManuscript> parse_scrivener_project(const std::string& path) {
     manuscript.title = title_from_path(path);
     manuscript.author = std::move(binder.author);
     manuscript.file_format = "scriv";
-    manuscript.scenes = TRY(read_scenes(project, binder.items, layout));
+    // The cast is read first: when documents of both fail, the character's error is the one told.
     manuscript.characters = TRY(read_characters(project, binder.items, layout));
+    manuscript.scenes = TRY(read_scenes(project, binder.items, layout));
     manuscript.full_text = join_scene_contents(manuscript.scenes);
     return manuscript;
 }

@@ -43,6 +43,39 @@ describe("sign-in screen", () => {
     expect(screen.getByRole("button", { name: "Más información" })).toBeTruthy();
   });
 
+  it("keeps its timings: 38 ms a character, caret every 520 ms while typing, 3.2 s rest, 0.5 s fade", () => {
+    renderPage(() => Promise.resolve());
+    const box = () => document.querySelector<HTMLElement>(".sign-in-tagline");
+    const caret = () => box()?.querySelector<HTMLElement>("span")?.style.opacity;
+    advance(37);
+    expect(tagline()).toBe("|");
+    advance(1);
+    expect(tagline()).toBe("E|");
+    advance(519 - 38);
+    expect(caret()).toBe("1");
+    advance(1);
+    expect(caret()).toBe("0");
+    expect(tagline()).toBe(`${"Editorial analysis made for novelists, by novelists".slice(0, 13)}|`);
+    advance(519);
+    expect(caret()).toBe("0");
+    advance(1);
+    expect(caret()).toBe("1");
+    // The English tagline has 51 characters: typed by 1938 ms, then resting with no caret.
+    advance(1938 - 1040);
+    expect(tagline()).toBe("Editorial analysis made for novelists, by novelists|");
+    expect(caret()).toBe("0");
+    advance(3199);
+    expect(box()?.style.opacity).toBe("1");
+    advance(1);
+    expect(box()?.style.opacity).toBe("0");
+    advance(499);
+    expect(tagline()).toBe("Editorial analysis made for novelists, by novelists|");
+    advance(1);
+    expect(tagline()).toBe("|");
+    expect(box()?.style.opacity).toBe("1");
+    expect(caret()).toBe("1");
+  });
+
   it("cycles through all eight languages back to English", () => {
     renderPage(() => Promise.resolve());
     for (const t of signInTaglines) advance(taglineTime(t.text) + STEP_MS);

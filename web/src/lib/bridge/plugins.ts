@@ -19,10 +19,15 @@ export interface ConfirmOptions {
   cancelLabel?: string;
 }
 
-/** Asks the user to confirm; the labels are sent only when given. */
+/**
+ * Asks the user to confirm. Title, kind and labels are sent only when given: the shell picks
+ * its own default for a member that is left out (a question icon when no kind is given).
+ */
 export function confirmDialog(message: string, options?: string | ConfirmOptions): Promise<boolean> {
   const o: ConfirmOptions = typeof options === "string" ? { title: options } : (options ?? {});
-  const args: InvokeArgs = { message, title: o.title ?? null, kind: o.kind ?? null };
+  const args: InvokeArgs = { message };
+  if (o.title !== undefined) args.title = o.title;
+  if (o.kind !== undefined) args.kind = o.kind;
   if (o.okLabel !== undefined) args.okButtonLabel = o.okLabel;
   if (o.cancelLabel !== undefined) args.cancelButtonLabel = o.cancelLabel;
   return invoke<boolean>("plugin:dialog|confirm", args);

@@ -79,6 +79,15 @@ describe.each(LANGUAGES)("catalogue %s", (code) => {
   });
 });
 
+describe.each(["ja", "ko", "zh"] as const)("catalogue %s without plural forms", (code) => {
+  it("has the same text for one and for other counts", () => {
+    const flat = flatten(catalogues[code] as unknown as Tree);
+    for (const key of [...english.keys()].filter((k) => k.endsWith("_one"))) {
+      expect(flat.get(key), key).toBe(flat.get(key.replace(/_one$/, "_other")));
+    }
+  });
+});
+
 describe("translation function", () => {
   it("puts values in unescaped, reads list members by index, falls back to the key", () => {
     const i18n = createI18n("en");

@@ -37,6 +37,20 @@ describe("loadPrefs with broken stored values", () => {
     expect(loadPrefs()).toStrictEqual({});
   });
 
+  it("storage that cannot be reached gives the empty object, and start-up goes on", () => {
+    const refused = vi.spyOn(window, "localStorage", "get").mockImplementation(() => {
+      throw new DOMException("The operation is insecure.", "SecurityError");
+    });
+    mockSystemDark(true);
+    try {
+      expect(loadPrefs()).toStrictEqual({});
+      expect(() => startTheme()).not.toThrow();
+      expect(document.documentElement.hasAttribute("data-theme")).toBe(false);
+    } finally {
+      refused.mockRestore();
+    }
+  });
+
   it("a save keeps members the page does not know", () => {
     window.localStorage.setItem(PREFS_KEY, '{"future":true,"theme":"light"}');
     savePrefs({ ...loadPrefs(), uiLanguage: "ja" });

@@ -25,9 +25,10 @@ export function readPrefsStrict(storage: Storage = window.localStorage): Prefs {
 }
 
 /** The stored object, or the empty object when it is absent or unreadable. */
-export function loadPrefs(storage: Storage = window.localStorage): Prefs {
+export function loadPrefs(storage?: Storage): Prefs {
   try {
-    return readPrefsStrict(storage);
+    // Inside the try: reaching local storage itself throws where the webview refuses it.
+    return readPrefsStrict(storage ?? window.localStorage);
   } catch {
     return {};
   }
