@@ -2,6 +2,7 @@
 
 #include "app/deep_link.hpp"
 #include "app/setup.hpp"
+#include "commands/sign_in.hpp"
 
 namespace quorvel::app {
 
@@ -16,9 +17,8 @@ Result<std::unique_ptr<Core>> setup_app(Shell& shell, const Subscribe& subscribe
         Context{shell, *core->db, core->auth, *core->credentials, core->settings, core->data_dir});
     core->dispatcher = std::make_unique<Dispatcher>(*core->context);
 
-    // The sign-in completion from a callback URL comes with the sign-in commands; until then a
-    // callback deep link is accepted and does nothing.
-    auto start_sign_in = [](std::string) {};
+    Context* context = core->context.get();
+    auto start_sign_in = [context](std::string url) { commands::deep_link_sign_in(*context, url); };
     subscribe(DEEP_LINK_EVENT, [&shell, start_sign_in](const std::string& payload) {
         handle_deep_link(shell, payload, start_sign_in);
     });

@@ -1,0 +1,77 @@
+#include "auth/callback_url.hpp"
+
+#include <optional>
+
+#include "text/utf8.hpp"
+
+namespace quorvel::auth {
+namespace {
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string percent_decode(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            bytes.push_back(' ');
+        } else if (c == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
+                   hex_value(text[i + 2]) >= 0) {
+            bytes.push_back(
+                static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
+            i += 2;
+        } else {
+            bytes.push_back(c);
+        }
+    }
+    return text::to_utf8_lossy(bytes);
+}
+
+Result<CallbackCode> parse_callback_url(std::string_view url) {
+    auto question = url.find('?');
+    if (question == std::string_view::npos)
+        return Error("No query string in callback URL");
+    std::string_view query = url.substr(question + 1);
+    query = query.substr(0, query.find('?'));
+
+    std::optional<std::string> code, state, error, description;
+    while (true) {
+        auto amp = query.find('&');
+        std::string_view piece = query.substr(0, amp);
+        struct Key {
+            std::string_view prefix;
+            std::optional<std::string>& value;
+        } keys[] = {{"code=", code},
+                    {"state=", state},
+                    {"error=", error},
+                    {"error_description=", description}};
+        for (auto& key : keys) {
+            if (piece.starts_with(key.prefix)) {
+                key.value = percent_decode(piece.substr(key.prefix.size()));
+                break;
+            }
+        }
+        if (amp == std::string_view::npos)
+            break;
+        query.remove_prefix(amp + 1);
+    }
+
+    if (error)
+        return Error("Auth0 error: " + *error + " — " + description.value_or(""));
+    if (!code || !state)
+        return Error("Missing code or state in callback URL");
+    return CallbackCode{std::move(*code), std::move(*state)};
+}
+
+}  // namespace quorvel::auth
