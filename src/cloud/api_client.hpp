@@ -54,8 +54,8 @@ private:
 // "backend unreachable: {}" around the client's description.
 Error unreachable(const Error& description);
 
-// The body as text: its bytes as UTF-8 with each invalid byte replaced by U+FFFD; empty when it
-// could not be read.
+// The body as text: its bytes as UTF-8 with each invalid sequence replaced by U+FFFD; empty when
+// it could not be read.
 std::string body_text(const HttpReply& reply);
 
 bool is_success(const HttpReply& reply);

@@ -6,9 +6,21 @@ namespace quorvel {
 namespace {
 
 // Double quotes around the text; quotation marks, backslashes and control characters escaped.
+// The text is valid UTF-8 (it comes from parsed JSON), so a C1 control is the pair C2 80-9F.
 std::string quoted(const std::string& text) {
     std::string out = "\"";
-    for (unsigned char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0xC2 && i + 1 < text.size()) {
+            auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) {
+                char buffer[12];
+                std::snprintf(buffer, sizeof buffer, "\\u{%x}", next);
+                out += buffer;
+                ++i;
+                continue;
+            }
+        }
         switch (c) {
             case '"':
                 out += "\\\"";

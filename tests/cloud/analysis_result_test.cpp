@@ -52,6 +52,10 @@ TEST(AnalysisResult, ReaderTexts) {
         {R"([1,2,3,"x","no"])", "invalid type: string \"no\", expected a boolean"},
         {R"("a\"b\\c\n")",
          "invalid type: string \"a\\\"b\\\\c\\n\", expected struct AnalysisBackendResponse"},
+        // C0 and C1 controls and DEL are escaped; other characters stay as they are.
+        {R"("\u0001\u007f\u0085\u009f\u00a0\u00e9")",
+         "invalid type: string \"\\u{1}\\u{7f}\\u{85}\\u{9f}\xC2\xA0\xC3\xA9\", expected struct "
+         "AnalysisBackendResponse"},
         {R"(null)", "invalid type: null, expected struct AnalysisBackendResponse"},
         {R"(true)", "invalid type: boolean `true`, expected struct AnalysisBackendResponse"},
         {R"(12)", "invalid type: integer `12`, expected struct AnalysisBackendResponse"},

@@ -73,6 +73,12 @@ TEST(ApiClient, FailureTexts) {
         {testing::reply(500, ""), "backend error 500: "},
         {testing::reply(403, " spaced \n"), "backend error 403:  spaced \n"},
         {testing::reply(502, "bad\xff byte"), "backend error 502: bad\xEF\xBF\xBD byte"},
+        // One replacement per invalid sequence: a cut-short sequence is one, stray bytes each one.
+        {testing::reply(502, "a\xE2\x82z\xF0\x9F\x98"),
+         "backend error 502: a\xEF\xBF\xBDz\xEF\xBF\xBD"},
+        {testing::reply(502, "\xC0\xAF|\xED\xA0\x80|\xF4\x90|\xE2\x82\xAC"),
+         "backend error 502: \xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD|"
+         "\xEF\xBF\xBD\xEF\xBF\xBD|\xE2\x82\xAC"},
         {testing::reply(200, ""), "error decoding response body"},
         {testing::reply(200, "<html>"), "error decoding response body"},
         {testing::close_connection(),

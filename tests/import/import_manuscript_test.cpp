@@ -5,6 +5,7 @@
 #include "commands/library_fixture.hpp"
 #include "support/scrivener_project.hpp"
 #include "support/zip_writer.hpp"
+#include "util/sha256.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -105,7 +106,11 @@ TEST_F(ImportTest, AWordDocumentIsStoredWithScenesCharactersAndLinks) {
     EXPECT_EQ(manuscript["narrative_perspective"], nullptr);  // fewer than 300 words
     EXPECT_EQ(manuscript["imported_at"], manuscript["last_modified_at"]);
     EXPECT_EQ(manuscript["narrator_name"], nullptr);
-    EXPECT_EQ(manuscript["version_hash"].get<std::string>().size(), 64u);
+    // The hash is over the scene texts joined with line feeds, not over the file's bytes.
+    std::string full_text = SCENES[0];
+    for (std::size_t i = 1; i < 4; ++i)
+        full_text += std::string("\n") + SCENES[i];
+    EXPECT_EQ(manuscript["version_hash"], sha256_hex(full_text));
 
     EXPECT_EQ(ok("get_manuscripts"), Json::array({manuscript}));
 
@@ -206,6 +211,7 @@ TEST_F(ImportTest, AScrivenerProjectKeepsItsListedCharactersAndIsCopiedWhole) {
     EXPECT_EQ(elena["first_scene_id"], nullptr);
     EXPECT_EQ(elena["nlp_verified"], true);
     EXPECT_DOUBLE_EQ(elena["confidence"].get<double>(), 0.5);
+    EXPECT_EQ(elena["extracted_at"], manuscript["imported_at"]);
 
     Json links = ok("get_scene_characters", Json{{"manuscriptId", id}}.dump());
     std::size_t marcus_links = 0;
