@@ -10,11 +10,15 @@
 
 namespace quorvel::shell {
 
-// Where a page call comes from, as the plugin-command check sees it.
+// Where a page call comes from, as the plugin-command check sees it. The origin has no default:
+// each host states it, so a host cannot grant the app page's rights to a call by forgetting it.
 struct CallSource {
-    std::string window = "main";
-    std::string webview = "main";
-    acl::CallOrigin origin = acl::CallOrigin::local();
+    std::string window;
+    std::string webview;
+    acl::CallOrigin origin;
+
+    // The app's own page in the window "main".
+    static CallSource app_page() { return {"main", "main", acl::CallOrigin::local()}; }
 };
 
 struct WindowSettings {

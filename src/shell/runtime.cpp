@@ -26,6 +26,10 @@ Result<void> Runtime::setup(std::unique_ptr<auth::CredentialStore> credentials) 
         m_events.subscribe(event, std::move(subscriber));
     };
     m_core = TRY(app::setup_app(m_shell, subscribe, std::move(credentials)));
+    std::vector<std::pair<PageCall, Reply>> waiting;
+    waiting.swap(m_waiting_for_setup);
+    for (auto& [call, reply] : waiting)
+        m_core->dispatcher->dispatch(call.cmd, std::move(call.args), std::move(reply));
     start_deep_links_when_ready();
     return {};
 }
@@ -37,8 +41,14 @@ void Runtime::call(PageCall call, const CallSource& source, Reply reply) {
         return reply({false, Json(checked.error())});
     if (checked.value().kind == acl::CommandKind::Plugin)
         return m_plugins.call(checked.value(), std::move(call), std::move(reply));
-    if (!m_core)
-        return reply({false, Json("Command " + call.cmd + " not found")});
+    // The tables leave the app's commands unchecked, so the origin is checked here.
+    if (!source.origin.is_local())
+        return reply({false, Json(std::string(NOT_FROM_APP_PAGE))});
+    // No command runs before the setup hook has prepared the states it needs.
+    if (!m_core) {
+        m_waiting_for_setup.emplace_back(std::move(call), std::move(reply));
+        return;
+    }
     m_core->dispatcher->dispatch(call.cmd, std::move(call.args), std::move(reply));
 }
 

@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/core.hpp"
@@ -27,6 +29,8 @@ public:
     // page listens for events, so a link from the first start is neither lost nor early.
     Result<void> setup(std::unique_ptr<auth::CredentialStore> credentials);
 
+    // Every call is answered exactly once. The app's commands are taken only from the app's own
+    // page; one that comes before the setup hook has run waits for it.
     void call(PageCall call, const CallSource& source, Reply reply);
     void emit(const std::string& event, const Json& payload);
     // Command-line arguments or URIs handed to the application.
@@ -44,8 +48,12 @@ private:
     EventBus m_events;
     Plugins m_plugins;
     std::unique_ptr<app::Core> m_core;
+    std::vector<std::pair<PageCall, Reply>> m_waiting_for_setup;
     bool m_page_listens = false;
 };
+
+// The refusal of a call from anything but the app's own page.
+inline constexpr std::string_view NOT_FROM_APP_PAGE = "calls are accepted only from the app's page";
 
 // The one line a failed setup hook leaves on standard error.
 std::string setup_failure_message(const std::string& error);

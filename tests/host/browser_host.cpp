@@ -235,10 +235,11 @@ int run_browser_host(int argc, char** argv) {
         auto answer = std::make_shared<std::promise<Answer>>();
         auto answered = std::make_shared<std::atomic<bool>>(false);
         main.post([&runtime, call = std::move(call), answer, answered]() mutable {
-            runtime.call(std::move(call), shell::CallSource{}, [answer, answered](Answer a) {
-                if (!answered->exchange(true))
-                    answer->set_value(std::move(a));
-            });
+            runtime.call(std::move(call), shell::CallSource::app_page(),
+                         [answer, answered](Answer a) {
+                             if (!answered->exchange(true))
+                                 answer->set_value(std::move(a));
+                         });
         });
         Answer result = answer->get_future().get();
         json_reply(res, result.ok ? 200 : 400, result.value);

@@ -46,7 +46,7 @@ protected:
     }
 
     Answer call(const std::string& cmd, Json args = Json::object(), std::string bytes = "",
-                CallSource source = {}) {
+                CallSource source = CallSource::app_page()) {
         std::optional<Answer> answer;
         runtime.call(PageCall{cmd, std::move(args), std::move(bytes)}, source,
                      [&](Answer a) { answer = std::move(a); });
@@ -76,30 +76,48 @@ TEST_F(RuntimeTest, ChecksPluginCommandsAndPassesPlainNames) {
     setup();
     CallSource other_window{"settings", "settings", acl::CallOrigin::local()};
     CallSource remote{"main", "main", acl::CallOrigin::remote("https://evil.example/")};
+    CallSource app = CallSource::app_page();
     struct Case {
         const char* cmd;
         CallSource source;
         const char* error;
     } cases[] = {
-        {"plugin:fs|read", {}, "Command plugin:fs|read not allowed by ACL"},
-        {"plugin:store|clear", {}, "Command plugin:store|clear not allowed by ACL"},
-        {"plugin:Dialog|save", {}, "Command plugin:Dialog|save not allowed by ACL"},
+        {"plugin:fs|read", app, "Command plugin:fs|read not allowed by ACL"},
+        {"plugin:store|clear", app, "Command plugin:store|clear not allowed by ACL"},
+        {"plugin:Dialog|save", app, "Command plugin:Dialog|save not allowed by ACL"},
         {"plugin:dialog|save", other_window, "Command plugin:dialog|save not allowed by ACL"},
         {"plugin:dialog|save", remote, "Command plugin:dialog|save not allowed by ACL"},
-        {"plugin:process|exit", {}, "Command plugin:process|exit not allowed by ACL"},
-        {"plugin:", {}, "Command plugin: not allowed by ACL"},
+        {"plugin:process|exit", app, "Command plugin:process|exit not allowed by ACL"},
+        {"plugin:", app, "Command plugin: not allowed by ACL"},
         // Admitted, but no plugin serves it.
-        {"plugin:fs|read_dir", {}, "Command read_dir not found"},
-        {"plugin:store|load", {}, "Command load not found"},
-        // Plain names reach the dispatcher without any check.
-        {"no_such_command", {}, "Command no_such_command not found"},
-        {"Get_Scenes", {}, "Command Get_Scenes not found"},
+        {"plugin:fs|read_dir", app, "Command read_dir not found"},
+        {"plugin:store|load", app, "Command load not found"},
+        // Plain names reach the dispatcher without any check, from the app's page only.
+        {"no_such_command", app, "Command no_such_command not found"},
+        {"Get_Scenes", app, "Command Get_Scenes not found"},
+        {"get_manuscripts", remote, "calls are accepted only from the app's page"},
+        {"no_such_command", remote, "calls are accepted only from the app's page"},
     };
     for (const auto& c : cases) {
         Answer answer = call(c.cmd, Json::object(), "", c.source);
         EXPECT_FALSE(answer.ok) << c.cmd;
         EXPECT_EQ(answer.value, c.error) << c.cmd;
     }
+}
+
+TEST_F(RuntimeTest, ACommandBeforeTheSetupHookWaitsForIt) {
+    std::vector<Answer> answers;
+    runtime.call(PageCall{"get_manuscripts", Json::object(), ""}, CallSource::app_page(),
+                 [&](Answer a) { answers.push_back(std::move(a)); });
+    runtime.call(PageCall{"no_such_command", Json::object(), ""}, CallSource::app_page(),
+                 [&](Answer a) { answers.push_back(std::move(a)); });
+    EXPECT_TRUE(answers.empty());
+    setup();
+    shell.join_tasks();
+    ASSERT_EQ(answers.size(), 2u);
+    // The command ran against the prepared states (nobody is signed in).
+    EXPECT_EQ(answers[0].value, "Not authenticated");
+    EXPECT_EQ(answers[1].value, "Command no_such_command not found");
 }
 
 TEST_F(RuntimeTest, OnlyTheSaveDialogsPathBecomesWritable) {

@@ -184,7 +184,7 @@ gboolean AppWebView::on_ipc(WebKitUserContentManager*, JSCValue* value,
                             WebKitScriptMessageReply* reply, gpointer data) {
     auto* self = static_cast<AppWebView*>(data);
     if (!self->shows_app_page()) {
-        reply_now(reply, value, {false, Json("calls are accepted only from the app's page")});
+        reply_now(reply, value, {false, Json(std::string(NOT_FROM_APP_PAGE))});
         return TRUE;
     }
     auto call = parse_page_message(value_text(value));
@@ -193,7 +193,7 @@ gboolean AppWebView::on_ipc(WebKitUserContentManager*, JSCValue* value,
         return TRUE;
     }
     auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
-    self->m_runtime.call(call.release_value(), CallSource{}, [pending](Answer answer) {
+    self->m_runtime.call(call.release_value(), CallSource::app_page(), [pending](Answer answer) {
         run_on_main([pending, answer = std::move(answer)] { pending->answer(answer); });
     });
     return TRUE;
