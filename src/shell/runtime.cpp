@@ -1,5 +1,9 @@
 #include "shell/runtime.hpp"
 
+#include <atomic>
+#include <exception>
+#include <memory>
+
 #include "acl/command_check.hpp"
 
 namespace quorvel::shell {
@@ -26,30 +30,47 @@ Result<void> Runtime::setup(std::unique_ptr<auth::CredentialStore> credentials) 
         m_events.subscribe(event, std::move(subscriber));
     };
     m_core = TRY(app::setup_app(m_shell, subscribe, std::move(credentials)));
-    std::vector<std::pair<PageCall, Reply>> waiting;
+    std::vector<WaitingCall> waiting;
     waiting.swap(m_waiting_for_setup);
-    for (auto& [call, reply] : waiting)
-        m_core->dispatcher->dispatch(call.cmd, std::move(call.args), std::move(reply));
+    for (WaitingCall& waiting_call : waiting)
+        call(std::move(waiting_call.call), waiting_call.source, std::move(waiting_call.reply));
     start_deep_links_when_ready();
     return {};
 }
 
 void Runtime::call(PageCall call, const CallSource& source, Reply reply) {
+    // Answered once even when routing throws (a task that cannot start): nothing unwinds into the
+    // host's loop, and the page's promise does not wait for ever.
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    Reply once = [answered, reply = std::move(reply)](Answer answer) {
+        if (!answered->exchange(true))
+            reply(std::move(answer));
+    };
+    try {
+        route(std::move(call), source, once);
+    } catch (const std::exception& e) {
+        once({false, Json(std::string("internal error: ") + e.what())});
+    } catch (...) {
+        once({false, Json("internal error")});
+    }
+}
+
+void Runtime::route(PageCall call, const CallSource& source, const Reply& reply) {
     auto checked = acl::check_command(m_context.tables(),
                                       {call.cmd, source.window, source.webview, source.origin});
     if (checked.is_error())
         return reply({false, Json(checked.error())});
     if (checked.value().kind == acl::CommandKind::Plugin)
-        return m_plugins.call(checked.value(), std::move(call), std::move(reply));
+        return m_plugins.call(checked.value(), std::move(call), reply);
     // The tables leave the app's commands unchecked, so the origin is checked here.
     if (!source.origin.is_local())
         return reply({false, Json(std::string(NOT_FROM_APP_PAGE))});
     // No command runs before the setup hook has prepared the states it needs.
     if (!m_core) {
-        m_waiting_for_setup.emplace_back(std::move(call), std::move(reply));
+        m_waiting_for_setup.push_back({std::move(call), source, reply});
         return;
     }
-    m_core->dispatcher->dispatch(call.cmd, std::move(call.args), std::move(reply));
+    m_core->dispatcher->dispatch(call.cmd, std::move(call.args), reply);
 }
 
 void Runtime::emit(const std::string& event, const Json& payload) {

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "app/core.hpp"
@@ -41,6 +40,7 @@ public:
     app::Core* core() { return m_core.get(); }
 
 private:
+    void route(PageCall call, const CallSource& source, const Reply& reply);
     void start_deep_links_when_ready();
 
     HostContext m_context;
@@ -48,7 +48,12 @@ private:
     EventBus m_events;
     Plugins m_plugins;
     std::unique_ptr<app::Core> m_core;
-    std::vector<std::pair<PageCall, Reply>> m_waiting_for_setup;
+    struct WaitingCall {
+        PageCall call;
+        CallSource source;
+        Reply reply;
+    };
+    std::vector<WaitingCall> m_waiting_for_setup;
     bool m_page_listens = false;
 };
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "shell/opener_plugin.hpp"
 #include "support/fake_shell.hpp"
@@ -272,6 +273,38 @@ TEST_F(RuntimeTest, AGarbageDatabaseFailsTheSetupHook) {
     ASSERT_TRUE(result.is_error());
     EXPECT_EQ(setup_failure_message(result.error()),
               "Failed to setup app: error encountered during setup hook: file is not a database");
+}
+
+// A shell whose worker threads have run out once `exhausted` is set; earlier tasks are dropped.
+class ShellWithoutThreads final : public Shell {
+public:
+    void emit(const std::string&, const Json&) override {}
+    void focus_main_window() override {}
+    Result<void> open_url(const std::string&) override { return {}; }
+    void spawn(std::function<void()>) override {
+        if (exhausted)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "thread");
+    }
+    bool exhausted = false;
+};
+
+TEST(RuntimeReply, ACallWhoseTaskCannotStartIsStillAnsweredOnce) {
+    testing::TempDir dir;
+    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    ShellWithoutThreads shell;
+    ScriptedDialogs dialogs;
+    Runtime runtime(generate_host_context(fixture_asset_table()), shell, dialogs,
+                    [](const std::string&, const Json&) {});
+    ASSERT_FALSE(runtime.setup(std::make_unique<testing::MemoryCredentialStore>()).is_error());
+    shell.exhausted = true;
+    std::vector<Answer> answers;
+    runtime.call(PageCall{"get_credit_balance", {{"accessToken", "t"}, {"email", nullptr}}, ""},
+                 CallSource::app_page(), [&](Answer a) { answers.push_back(std::move(a)); });
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0].ok);
+    EXPECT_TRUE(answers[0].value.get<std::string>().starts_with("internal error: thread"))
+        << answers[0].value;
 }
 
 }  // namespace
