@@ -2,8 +2,8 @@
 # The desktop host under Xvfb: the window appears, the page loads, a command round-trips, a plugin
 # command outside the grants is refused, a second start's deep link reaches the page, a link on the
 # first start's command line reaches it too, the installed desktop entry makes the system hand
-# quorvel:// links to the window, and a garbage database or a missing display ends the start with
-# status 101.
+# quorvel:// links to the window, and a garbage database, an unknown option or a missing display
+# ends the start with status 101.
 #
 #     desktop_test.sh <build/quorvel> <page_probe.js>
 # Run by ctest inside dbus-run-session and xvfb-run (tests/CMakeLists.txt).
@@ -83,6 +83,12 @@ timeout 60 "$app" 2>"$work/garbage.log" || status=$?
 [ "$status" -eq 101 ] || fail "status $status instead of 101"
 grep -qxF "Failed to setup app: error encountered during setup hook: file is not a database" \
   "$work/garbage.log" || fail "no setup failure line"
+
+echo "unknown option"
+status=0
+timeout 60 "$app" --no-such-option 2>"$work/option.log" || status=$?
+[ "$status" -eq 101 ] || fail "status $status instead of 101 for an unknown option"
+grep -qF "error while running the application:" "$work/option.log" || fail "no failure line"
 
 echo "no display"
 status=0

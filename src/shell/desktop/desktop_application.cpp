@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "app/setup.hpp"
 #include "shell/credentials.hpp"
@@ -25,7 +26,13 @@ DesktopApplication::DesktopApplication(HostContext context)
 }
 
 int DesktopApplication::run(int argc, char** argv) {
-    return g_application_run(G_APPLICATION(m_app.get()), argc, argv);
+    int status = g_application_run(G_APPLICATION(m_app.get()), argc, argv);
+    // GApplication refuses a start it cannot make (an unknown option, a failed registration or
+    // hand-over) with its own status and message; a start-up failure ends with ours.
+    if (status != 0 && !m_window)
+        fail_startup("error while running the application: the application ended with status " +
+                     std::to_string(status) + " before its window opened");
+    return status;
 }
 
 void DesktopApplication::on_startup(GApplication* app, gpointer) {
