@@ -15,7 +15,7 @@ std::optional<std::string> text_member(const Json& answer, const char* name) {
 }
 
 std::string form_field(const char* name, const std::string& value) {
-    return std::string(name) + "=" + url_encode_component(value);
+    return std::string(name) + "=" + form_urlencode(value);
 }
 
 }  // namespace

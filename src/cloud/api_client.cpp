@@ -1,5 +1,7 @@
 #include "cloud/api_client.hpp"
 
+#include "text/utf8.hpp"
+
 namespace quorvel::cloud {
 namespace {
 
@@ -15,52 +17,6 @@ bool is_header_value(std::string_view value) {
 
 std::string compact(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-// The bytes as UTF-8 with each maximal ill-formed subsequence replaced by one U+FFFD: a
-// sequence cut short counts once, a byte that can start or continue nothing counts alone.
-std::string replace_invalid_sequences(std::string_view bytes) {
-    static constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        auto lead = static_cast<unsigned char>(bytes[pos]);
-        if (lead < 0x80) {
-            out.push_back(static_cast<char>(lead));
-            ++pos;
-            continue;
-        }
-        std::size_t need = 0;
-        unsigned char low = 0x80;  // the range of the first continuation byte
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            need = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            need = 2;
-            low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
-            high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            need = 3;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-        }
-        std::size_t end = pos + 1;
-        std::size_t got = 0;
-        while (got < need && end < bytes.size()) {
-            auto next = static_cast<unsigned char>(bytes[end]);
-            if (next < (got == 0 ? low : 0x80) || next > (got == 0 ? high : 0xBF))
-                break;
-            ++end;
-            ++got;
-        }
-        if (need > 0 && got == need)
-            out.append(bytes, pos, end - pos);
-        else
-            out += REPLACEMENT;
-        pos = end;
-    }
-    return out;
 }
 
 }  // namespace
@@ -97,7 +53,7 @@ Error unreachable(const Error& description) {
 std::string body_text(const HttpReply& reply) {
     if (reply.body_error)
         return {};
-    return replace_invalid_sequences(reply.response.body);
+    return text::to_utf8_lossy(reply.response.body);
 }
 
 bool is_success(const HttpReply& reply) {

@@ -8,7 +8,8 @@ namespace quorvel::text {
 
 bool is_valid_utf8(std::string_view text);
 
-// Replaces every byte that does not belong to a valid UTF-8 sequence with U+FFFD.
+// Replaces each maximal ill-formed subsequence with one U+FFFD: a sequence cut short counts
+// once, a stray byte once by itself.
 std::string to_utf8_lossy(std::string_view text);
 
 // Appends the UTF-8 form of a Unicode scalar value.

@@ -47,7 +47,8 @@ Result<HttpReply> http_exchange(const HttpRequest& request);
 // status code is a success here. The error text is libcurl's description.
 Result<HttpResponse> http_send(const HttpRequest& request);
 
-// application/x-www-form-urlencoded encoding of one value.
+// Percent-encoding of one value: the RFC 3986 unreserved characters stay, every other byte
+// (a blank too) becomes %XX in upper-case hex.
 std::string url_encode_component(std::string_view text);
 
 // The WHATWG URL standard's application/x-www-form-urlencoded serialiser for one value: letters,

@@ -131,6 +131,7 @@ TEST(CallbackListener, RequestPathIsTheSecondWord) {
         {"  \t GET\r\n\v/x  HTTP/1.1", "/x"},
         {"GET\xE3\x80\x80/ideographic-space HTTP/1.1", "/ideographic-space"},
         {"GET /caf\xC3\xA9\xFF HTTP/1.1", "/caf\xC3\xA9\xEF\xBF\xBD"},
+        {"GET /a\xE2\x80/b HTTP/1.1", "/a\xEF\xBF\xBD/b"},
         {"GET", "/"},
         {"", "/"},
         {" \r\n ", "/"},

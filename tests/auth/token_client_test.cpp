@@ -62,9 +62,10 @@ protected:
 };
 
 TEST_F(TokenClientTest, FormBodiesStandInTheirOrder) {
-    EXPECT_EQ(code_exchange_form(settings, "ver-1", "c/d e"),
+    // Encoded as the form media type has it: a space is "+", "*" stays, "~" is escaped.
+    EXPECT_EQ(code_exchange_form(settings, "ver-1", "c/d e*~"),
               "grant_type=authorization_code&client_id=ClientId0123456789abcdefghijklmn"
-              "&code_verifier=ver-1&code=c%2Fd%20e"
+              "&code_verifier=ver-1&code=c%2Fd+e*%7E"
               "&redirect_uri=http%3A%2F%2Flocalhost%3A9742%2Fcallback");
     EXPECT_EQ(refresh_form(settings, "rt+1"),
               "grant_type=refresh_token&client_id=ClientId0123456789abcdefghijklmn"

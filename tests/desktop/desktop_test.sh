@@ -13,8 +13,15 @@ probe=$2
 work=$(mktemp -d)
 pid=""
 cleanup() {
+  local status=$?
   [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
+  # The web view's helper processes may still be writing their caches for a moment after the
+  # program has gone; the outcome of the test is already decided.
+  for _ in 1 2 3 4 5; do
+    rm -rf "$work" 2>/dev/null && break
+    sleep 0.5
+  done
+  exit "$status"
 }
 trap cleanup EXIT
 
