@@ -81,14 +81,20 @@ std::string_view trim(std::string_view text) {
 std::size_t count_words(std::string_view text) {
     std::size_t words = 0;
     bool in_word = false;
-    for (std::size_t pos = 0; pos < text.size();) {
-        auto byte = static_cast<uint8_t>(text[pos]);
+    const std::size_t size = text.size();
+    for (std::size_t pos = 0; pos < size;) {
+        // ASCII is most of any manuscript: a branch-free loop over it, decoding only other bytes.
+        for (; pos < size && static_cast<uint8_t>(text[pos]) < 0x80; ++pos) {
+            auto byte = static_cast<uint8_t>(text[pos]);
+            bool space = byte == ' ' || static_cast<uint8_t>(byte - 0x09) <= 0x0D - 0x09;
+            words += static_cast<std::size_t>(!space & !in_word);
+            in_word = !space;
+        }
+        if (pos == size)
+            break;
         std::size_t len = 1;
-        // ASCII is most of any manuscript; only other bytes need decoding.
-        bool space = byte < 0x80 ? byte == ' ' || (byte >= 0x09 && byte <= 0x0D)
-                                 : is_white_space(decode_utf8(text, pos, len));
-        if (!space && !in_word)
-            ++words;
+        bool space = is_white_space(decode_utf8(text, pos, len));
+        words += static_cast<std::size_t>(!space & !in_word);
         in_word = !space;
         pos += len;
     }
