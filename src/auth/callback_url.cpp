@@ -3,21 +3,9 @@
 #include <optional>
 
 #include "text/utf8.hpp"
+#include "util/hex.hpp"
 
 namespace quorvel::auth {
-namespace {
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::string percent_decode(std::string_view text) {
     std::string bytes;
@@ -26,10 +14,10 @@ std::string percent_decode(std::string_view text) {
         char c = text[i];
         if (c == '+') {
             bytes.push_back(' ');
-        } else if (c == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
-                   hex_value(text[i + 2]) >= 0) {
-            bytes.push_back(
-                static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
+        } else if (c == '%' && i + 2 < text.size() && hex_digit_value(text[i + 1]) >= 0 &&
+                   hex_digit_value(text[i + 2]) >= 0) {
+            bytes.push_back(static_cast<char>(hex_digit_value(text[i + 1]) * 16 +
+                                              hex_digit_value(text[i + 2])));
             i += 2;
         } else {
             bytes.push_back(c);

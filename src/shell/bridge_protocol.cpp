@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "util/base64.hpp"
+#include "util/hex.hpp"
 
 namespace quorvel::shell {
 
@@ -67,15 +68,6 @@ Result<std::string> decode_base64(std::string_view text) {
 }
 
 Result<std::string> percent_decode(std::string_view text) {
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -85,8 +77,8 @@ Result<std::string> percent_decode(std::string_view text) {
         }
         if (i + 2 >= text.size())
             return Error("invalid percent-encoding");
-        int high = hex(text[i + 1]);
-        int low = hex(text[i + 2]);
+        int high = hex_digit_value(text[i + 1]);
+        int low = hex_digit_value(text[i + 2]);
         if (high < 0 || low < 0)
             return Error("invalid percent-encoding");
         out.push_back(static_cast<char>(high * 16 + low));

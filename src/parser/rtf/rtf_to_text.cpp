@@ -10,6 +10,7 @@
 #include "text/codepage.hpp"
 #include "text/utf8.hpp"
 #include "text/white_space.hpp"
+#include "util/hex.hpp"
 
 namespace quorvel::parser {
 
@@ -35,16 +36,6 @@ bool is_letter(char c) {
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
-}
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // A control word's parameter: "-" and digits, as written. None for a lone "-" or out of range.
@@ -227,8 +218,8 @@ private:
         m_pos += 2;
         if (m_pos + 2 > m_in.size())
             return;
-        int high = hex_value(m_in[m_pos]);
-        int low = hex_value(m_in[m_pos + 1]);
+        int high = hex_digit_value(m_in[m_pos]);
+        int low = hex_digit_value(m_in[m_pos + 1]);
         if (high < 0 || low < 0) {
             std::size_t length = 1;
             if (static_cast<uint8_t>(m_in[m_pos + 1]) >= 0x80)
