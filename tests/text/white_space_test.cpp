@@ -38,6 +38,40 @@ TEST(WhiteSpace, CountWordsCountsRunsOfNonWhiteSpace) {
         EXPECT_EQ(count_words(c.in), c.words) << c.in;
 }
 
+// Words are counted eight ASCII bytes at a time: every white-space byte, every neighbour of a
+// non-ASCII character and every position relative to the block boundaries must count alike.
+TEST(WhiteSpace, CountWordsAgreesWithACharacterByCharacterCountAtEveryOffset) {
+    auto reference = [](std::string_view text) {
+        std::size_t words = 0;
+        bool in_word = false;
+        for (std::size_t pos = 0, len = 0; pos < text.size(); pos += len) {
+            bool space = is_white_space(decode_utf8(text, pos, len));
+            words += !space && !in_word;
+            in_word = !space;
+        }
+        return words;
+    };
+    const std::string_view pieces[] = {
+        "a",      " ",    "\t",   "\n",   "\v",   "\f",       "\r",
+        "\x08",   "\x0e", "\x1f", "!",    "\x7f", "word",     "\u00a0",
+        "\u3000", "é",    "日本", "\xff", "\xc3", "        ", "abcdefgh",
+    };
+    std::string text;
+    uint32_t seed = 1;
+    for (int i = 0; i < 4000; ++i) {
+        seed = seed * 1103515245 + 12345;
+        text += pieces[(seed >> 16) % std::size(pieces)];
+    }
+    for (std::size_t start = 0; start < 16; ++start) {
+        for (std::size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 63, 1000}) {
+            std::string_view part = std::string_view(text).substr(start, length);
+            ASSERT_EQ(count_words(part), reference(part)) << start << " " << length;
+        }
+        std::string_view rest = std::string_view(text).substr(start);
+        ASSERT_EQ(count_words(rest), reference(rest)) << start;
+    }
+}
+
 TEST(WhiteSpace, CharacterCountsAndPrefixesUseScalarValues) {
     EXPECT_EQ(count_chars("añ日😀"), 4u);
     EXPECT_EQ(prefix_bytes("añ日😀", 2), 3u);
