@@ -187,14 +187,15 @@ TEST_F(DocxTest, WordProcessorDocumentGivesEachParagraphOnceInOrder) {
 }
 
 TEST_F(DocxTest, PageBreakSplitsTheParagraphItIsIn) {
-    DocxParagraphReader reader;
+    std::vector<DocxParagraph> paragraphs;
+    DocxParagraphReader reader(
+        [&](const DocxParagraph& paragraph) { paragraphs.push_back(paragraph); });
     XmlReader xml(reader);
     ASSERT_FALSE(xml.feed("<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:t>before"
                           "</w:t><w:br w:type=\"page\"/><w:t>after</w:t><w:br w:type=\"page\"/>"
                           "<w:t>last</w:t></w:r></w:p>",
                           true)
                      .is_error());
-    auto paragraphs = reader.take_paragraphs();
     ASSERT_EQ(paragraphs.size(), 3u);
     EXPECT_EQ(paragraphs[0].text, "before");
     EXPECT_FALSE(paragraphs[0].page_break);

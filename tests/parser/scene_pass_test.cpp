@@ -30,6 +30,13 @@ DocxParagraph before_break(std::string text, std::string style = "") {
     return paragraph;
 }
 
+std::vector<ParsedScene> build_docx_scenes(const std::vector<DocxParagraph>& paragraphs) {
+    DocxSceneBuilder builder;
+    for (const auto& paragraph : paragraphs)
+        builder.add(paragraph);
+    return builder.finish();
+}
+
 void expect_scenes(const std::vector<DocxParagraph>& paragraphs,
                    const std::vector<Expected>& expected, const std::string& label) {
     SCOPED_TRACE(label);

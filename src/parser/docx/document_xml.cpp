@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "parser/source_file.hpp"
 
@@ -77,19 +76,25 @@ Result<void> read_document_xml(const std::string& path,
             break;
     }
 
-    std::vector<char> buffer(256 * 1024);
-    uint64_t total = 0;
+    // Blocks come straight from libarchive's own buffer: the XML parser copies what it keeps.
+    int64_t total = 0;
     for (;;) {
-        la_ssize_t got = archive_read_data(zip.get(), buffer.data(), buffer.size());
-        if (got < 0)
-            return Error("Could not read word/document.xml: " + archive_text(zip.get()));
-        if (got == 0)
+        const void* block = nullptr;
+        std::size_t size = 0;
+        la_int64_t offset = 0;
+        int status = archive_read_data_block(zip.get(), &block, &size, &offset);
+        if (status == ARCHIVE_EOF)
             break;
+        if (status < ARCHIVE_WARN)
+            return Error("Could not read word/document.xml: " + archive_text(zip.get()));
+        // A ZIP member has no holes; anything else is not a member this reader understands.
+        if (offset != total)
+            return Error("Could not read word/document.xml: unexpected gap in the member");
         // Count what is decompressed: the sizes in the headers may lie.
-        total += static_cast<uint64_t>(got);
-        if (total > MAX_SOURCE_BYTES)
+        total += static_cast<int64_t>(size);
+        if (static_cast<uint64_t>(total) > MAX_SOURCE_BYTES)
             return Error(too_large_text(MEMBER));
-        TRY(sink(std::string_view(buffer.data(), static_cast<std::size_t>(got))));
+        TRY(sink(std::string_view(static_cast<const char*>(block), size)));
     }
     return {};
 }

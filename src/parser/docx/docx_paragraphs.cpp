@@ -2,6 +2,17 @@
 
 namespace quorvel::parser {
 
+namespace {
+
+// An emptied string that keeps its capacity, so a new paragraph costs no allocation.
+std::string take_cleared(std::string& text) {
+    std::string buffer = std::move(text);
+    buffer.clear();
+    return buffer;
+}
+
+}  // namespace
+
 void DocxParagraphReader::on_start(std::string_view name, const char** attributes, bool empty) {
     if (m_fallback_depth > 0) {
         ++m_fallback_depth;
@@ -9,7 +20,12 @@ void DocxParagraphReader::on_start(std::string_view name, const char** attribute
     }
     std::string_view local = local_name(name);
     if (local == "p") {
-        m_open.emplace_back();
+        if (m_depth == m_open.size())
+            m_open.emplace_back();
+        OpenParagraph& open = m_open[m_depth++];
+        std::string buffer = take_cleared(open.paragraph.text);
+        open = OpenParagraph{};
+        open.paragraph.text = std::move(buffer);
         m_in_text = false;
         return;
     }
@@ -17,9 +33,10 @@ void DocxParagraphReader::on_start(std::string_view name, const char** attribute
         m_fallback_depth = 1;
         return;
     }
-    if (m_open.empty())
+    OpenParagraph* innermost_open = innermost();
+    if (!innermost_open)
         return;
-    OpenParagraph& open = m_open.back();
+    OpenParagraph& open = *innermost_open;
     if (local == "t") {
         // An empty <w:t/> holds no text and must not leave text mode on.
         m_in_text = !empty;
@@ -55,32 +72,36 @@ void DocxParagraphReader::on_end(std::string_view name, bool) {
     std::string_view local = local_name(name);
     if (local == "t") {
         m_in_text = false;
-    } else if (local == "p") {
-        if (m_open.empty())
-            return;
-        OpenParagraph& open = m_open.back();
-        open.paragraph.style = std::move(open.style);
-        m_paragraphs.push_back(std::move(open.paragraph));
-        m_open.pop_back();
+        return;
+    }
+    OpenParagraph* open = innermost();
+    if (!open)
+        return;
+    if (local == "p") {
+        open->paragraph.style = std::move(open->style);
+        m_on_paragraph(open->paragraph);
+        --m_depth;
         m_in_text = false;
-    } else if (local == "pPr" && !m_open.empty() && m_open.back().properties_depth > 0) {
-        --m_open.back().properties_depth;
-    } else if (local == "pPrChange" && !m_open.empty() && m_open.back().change_depth > 0) {
-        --m_open.back().change_depth;
+    } else if (local == "pPr" && open->properties_depth > 0) {
+        --open->properties_depth;
+    } else if (local == "pPrChange" && open->change_depth > 0) {
+        --open->change_depth;
     }
 }
 
 void DocxParagraphReader::on_text(std::string_view text) {
-    if (m_in_text && !m_open.empty() && m_fallback_depth == 0)
-        m_open.back().paragraph.text.append(text);
+    if (m_in_text && m_depth > 0 && m_fallback_depth == 0)
+        m_open[m_depth - 1].paragraph.text.append(text);
 }
 
 void DocxParagraphReader::break_page(OpenParagraph& open) {
     // The text before the break belongs to the scene it ends, so it is body whatever its
     // style or wording; the style goes with the part after the last break.
     open.paragraph.body_only = !open.paragraph.page_break;
-    m_paragraphs.push_back(std::move(open.paragraph));
+    m_on_paragraph(open.paragraph);
+    std::string buffer = take_cleared(open.paragraph.text);
     open.paragraph = DocxParagraph{};
+    open.paragraph.text = std::move(buffer);
     open.paragraph.page_break = true;
 }
 

@@ -9,6 +9,7 @@
 // mc:Fallback copy of alternate content is skipped so its text is not read twice.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,12 +28,14 @@ struct DocxParagraph {
 
 class DocxParagraphReader final : public XmlHandler {
 public:
+    // Each finished paragraph goes to `on_paragraph`, in document order; the reference is valid
+    // only during the call. Paragraphs still open at the end are dropped.
+    using Sink = std::function<void(const DocxParagraph&)>;
+    explicit DocxParagraphReader(Sink on_paragraph) : m_on_paragraph(std::move(on_paragraph)) {}
+
     void on_start(std::string_view name, const char** attributes, bool empty) override;
     void on_end(std::string_view name, bool empty) override;
     void on_text(std::string_view text) override;
-
-    // The finished paragraphs in document order; paragraphs still open are dropped.
-    std::vector<DocxParagraph> take_paragraphs() { return std::move(m_paragraphs); }
 
 private:
     struct OpenParagraph {
@@ -42,10 +45,13 @@ private:
         int change_depth = 0;      // inside w:pPrChange, the properties before a tracked change
     };
 
+    OpenParagraph* innermost() { return m_depth ? &m_open[m_depth - 1] : nullptr; }
     void break_page(OpenParagraph& open);
 
+    Sink m_on_paragraph;
+    // Open paragraphs are m_open[0, m_depth); the slots above are kept to reuse their buffers.
     std::vector<OpenParagraph> m_open;
-    std::vector<DocxParagraph> m_paragraphs;
+    std::size_t m_depth = 0;
     int m_fallback_depth = 0;
     bool m_in_text = false;
 };

@@ -10,7 +10,8 @@
 namespace quorvel::parser {
 
 Result<ParsedManuscript> parse_docx(const std::string& path) {
-    DocxParagraphReader paragraphs;
+    DocxSceneBuilder scenes;
+    DocxParagraphReader paragraphs([&](const DocxParagraph& paragraph) { scenes.add(paragraph); });
     XmlReader xml(paragraphs);
     TRY(read_document_xml(path, [&](std::string_view chunk) { return xml.feed(chunk, false); }));
     TRY(xml.feed({}, true));
@@ -18,7 +19,7 @@ Result<ParsedManuscript> parse_docx(const std::string& path) {
     ParsedManuscript manuscript;
     manuscript.title = title_from_path(path);
     manuscript.file_format = "docx";
-    manuscript.scenes = build_docx_scenes(paragraphs.take_paragraphs());
+    manuscript.scenes = scenes.finish();
     manuscript.full_text = join_scene_contents(manuscript.scenes);
     return manuscript;
 }
