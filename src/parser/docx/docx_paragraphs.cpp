@@ -33,10 +33,9 @@ void DocxParagraphReader::on_start(std::string_view name, const char** attribute
         m_fallback_depth = 1;
         return;
     }
-    OpenParagraph* innermost_open = innermost();
-    if (!innermost_open)
+    if (m_depth == 0)
         return;
-    OpenParagraph& open = *innermost_open;
+    OpenParagraph& open = m_open[m_depth - 1];
     if (local == "t") {
         // An empty <w:t/> holds no text and must not leave text mode on.
         m_in_text = !empty;
