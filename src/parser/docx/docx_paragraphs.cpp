@@ -73,18 +73,18 @@ void DocxParagraphReader::on_end(std::string_view name, bool) {
         m_in_text = false;
         return;
     }
-    OpenParagraph* open = innermost();
-    if (!open)
+    if (m_depth == 0)
         return;
+    OpenParagraph& open = m_open[m_depth - 1];
     if (local == "p") {
-        open->paragraph.style = std::move(open->style);
-        m_on_paragraph(open->paragraph);
+        open.paragraph.style = std::move(open.style);
+        m_on_paragraph(open.paragraph);
         --m_depth;
         m_in_text = false;
-    } else if (local == "pPr" && open->properties_depth > 0) {
-        --open->properties_depth;
-    } else if (local == "pPrChange" && open->change_depth > 0) {
-        --open->change_depth;
+    } else if (local == "pPr" && open.properties_depth > 0) {
+        --open.properties_depth;
+    } else if (local == "pPrChange" && open.change_depth > 0) {
+        --open.change_depth;
     }
 }
 

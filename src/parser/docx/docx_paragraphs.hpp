@@ -45,7 +45,6 @@ private:
         int change_depth = 0;      // inside w:pPrChange, the properties before a tracked change
     };
 
-    OpenParagraph* innermost() { return m_depth ? &m_open[m_depth - 1] : nullptr; }
     void break_page(OpenParagraph& open);
 
     Sink m_on_paragraph;
