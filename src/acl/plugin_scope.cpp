@@ -12,11 +12,10 @@ Result<bool> entries_match(const std::vector<Json>& entries, std::string_view ns
                            std::string_view member, std::string_view text, GlobMode mode) {
     bool matched = false;
     for (const auto& entry : entries) {
-        auto it = entry.is_object() ? entry.find(member) : entry.end();
-        if (it == entry.end() || !it->is_string())
+        auto pattern = string_member(entry, member);
+        if (!pattern)
             return Error("invalid " + std::string(ns) + " scope entry: " + entry.dump());
-        const auto& pattern = it->get_ref<const std::string&>();
-        matched = matched || (!pattern.starts_with('$') && glob_match(pattern, text, mode));
+        matched = matched || (!pattern->starts_with('$') && glob_match(*pattern, text, mode));
     }
     return matched;
 }

@@ -44,11 +44,11 @@ Result<std::string> validate_id_token(std::string_view token, const config::Sett
     // The algorithm is fixed here, never taken from the token: "none" and HMAC are refused.
     if (!is_text(member(header, "alg"), "RS256"))
         return refused("algorithm not accepted");
-    const Json* kid = member(header, "kid");
-    if (!kid || !kid->is_string())
+    auto kid = string_member(header, "kid");
+    if (!kid)
         return refused("no key id");
 
-    auto signing = keys.find(settings.auth_base_url, kid->get<std::string>());
+    auto signing = keys.find(settings.auth_base_url, *kid);
     if (signing.is_error())
         return refused(signing.error());
     if (!signing.value().key.verify_rs256(jws.value().signing_input, jws.value().signature))
@@ -64,10 +64,10 @@ Result<std::string> validate_id_token(std::string_view token, const config::Sett
     double now_seconds = std::chrono::duration<double>(now.time_since_epoch()).count();
     if (exp->get<double>() + static_cast<double>(EXPIRY_LEEWAY.count()) <= now_seconds)
         return refused("expired");
-    const Json* sub = member(payload, "sub");
-    if (!sub || !sub->is_string() || sub->get_ref<const std::string&>().empty())
+    auto sub = string_member(payload, "sub");
+    if (!sub || sub->empty())
         return refused("no subject");
-    return sub->get<std::string>();
+    return std::move(*sub);
 }
 
 }  // namespace quorvel::auth

@@ -23,12 +23,12 @@ std::optional<std::string> decode_jwt_subject(std::string_view token) {
         return std::nullopt;
     std::string_view rest = token.substr(first + 1);
     auto payload = decode_json_part(rest.substr(0, rest.find('.')));
-    if (!payload || !payload->is_object())
+    if (!payload)
         return std::nullopt;
-    auto sub = payload->find("sub");
-    if (sub == payload->end() || !sub->is_string() || sub->get_ref<const std::string&>().empty())
+    auto sub = string_member(*payload, "sub");
+    if (!sub || sub->empty())
         return std::nullopt;
-    return sub->get<std::string>();
+    return sub;
 }
 
 Result<CompactJws> split_compact_jws(std::string_view token) {

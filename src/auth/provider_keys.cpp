@@ -7,13 +7,6 @@
 namespace quorvel::auth {
 namespace {
 
-const std::string* string_member(const Json& object, const char* name) {
-    if (!object.is_object())
-        return nullptr;
-    auto it = object.find(name);
-    return it != object.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
-}
-
 Result<Json> get_json(const std::string& url, std::chrono::milliseconds timeout) {
     HttpRequest request;
     request.url = url;
@@ -30,8 +23,8 @@ Result<Json> get_json(const std::string& url, std::chrono::milliseconds timeout)
 
 // A key that may sign identity tokens: RSA, for signatures, RS256 when it says.
 bool is_rs256_signing_key(const Json& jwk) {
-    const std::string* use = string_member(jwk, "use");
-    const std::string* alg = string_member(jwk, "alg");
+    auto use = string_member(jwk, "use");
+    auto alg = string_member(jwk, "alg");
     return string_member(jwk, "kid") && (!use || *use == "sig") && (!alg || *alg == "RS256");
 }
 
@@ -88,8 +81,8 @@ Result<ProviderKeys::ProviderPtr> ProviderKeys::fetch(const std::string& base_ur
     auto discovery = get_json(base_url + "/.well-known/openid-configuration", m_timeout);
     if (discovery.is_error())
         return failed(discovery.error());
-    const std::string* issuer = string_member(discovery.value(), "issuer");
-    const std::string* jwks_uri = string_member(discovery.value(), "jwks_uri");
+    auto issuer = string_member(discovery.value(), "issuer");
+    auto jwks_uri = string_member(discovery.value(), "jwks_uri");
     if (!issuer || issuer->empty() || !jwks_uri)
         return failed("the discovery document lacks issuer or jwks_uri");
     // The key set decides which signatures are trusted: never fetch it in the clear from afar.

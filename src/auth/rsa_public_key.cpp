@@ -34,10 +34,10 @@ struct MdCtxDeleter {
 using BnPtr = std::unique_ptr<BIGNUM, BnDeleter>;
 
 std::optional<std::string> member_bytes(const Json& jwk, const char* name) {
-    auto it = jwk.find(name);
-    if (it == jwk.end() || !it->is_string())
+    auto text = string_member(jwk, name);
+    if (!text)
         return std::nullopt;
-    auto bytes = base64url_decode(it->get_ref<const std::string&>());
+    auto bytes = base64url_decode(*text);
     if (!bytes || bytes->empty())
         return std::nullopt;
     return bytes;

@@ -5,15 +5,6 @@
 namespace quorvel::auth {
 namespace {
 
-std::optional<std::string> text_member(const Json& answer, const char* name) {
-    if (!answer.is_object())
-        return std::nullopt;
-    auto it = answer.find(name);
-    if (it == answer.end() || !it->is_string())
-        return std::nullopt;
-    return it->get<std::string>();
-}
-
 std::string form_field(const char* name, const std::string& value) {
     return std::string(name) + "=" + form_urlencode(value);
 }
@@ -22,17 +13,17 @@ std::string form_field(const char* name, const std::string& value) {
 
 Result<TokenAnswer> read_token_response(const Json& answer, TokenGrant grant) {
     bool refresh = grant == TokenGrant::RefreshToken;
-    if (auto error = text_member(answer, "error"))
-        return Error(text_member(answer, "error_description").value_or(*error));
-    auto access_token = text_member(answer, "access_token");
+    if (auto error = string_member(answer, "error"))
+        return Error(string_member(answer, "error_description").value_or(*error));
+    auto access_token = string_member(answer, "access_token");
     if (!access_token)
         return Error(refresh ? "No access_token in refresh response"
                              : "No access_token in response");
-    auto id_token = text_member(answer, "id_token");
+    auto id_token = string_member(answer, "id_token");
     if (!id_token)
         return Error(refresh ? "No id_token in refresh response" : "No id_token in response");
     return TokenAnswer{std::move(*access_token), std::move(*id_token),
-                       text_member(answer, "refresh_token")};
+                       string_member(answer, "refresh_token")};
 }
 
 std::string code_exchange_form(const config::Settings& settings, const std::string& code_verifier,

@@ -13,7 +13,7 @@ using Clock = std::chrono::steady_clock;
 Result<std::string> submit(const ApiClient& client, AnalysisType type, const Json& request) {
     Json answer = TRY(request_json(client, Method::Post, submission_target(type), &request,
                                    client.timings().submit_limit));
-    auto job_id = text_member(answer, "job_id");
+    auto job_id = string_member(answer, "job_id");
     if (!job_id)
         return Error("missing job_id in response");
     return std::move(*job_id);
@@ -86,7 +86,7 @@ Result<AnalysisBackendResponse> await_analysis(const ApiClient& client, Analysis
             return Error("poll error " + std::to_string(status) + ": " + body_text(reply));
 
         Json answer = TRY(decode_json_body(reply));
-        auto state = text_member(answer, "status");
+        auto state = string_member(answer, "status");
         if (state == "pending")
             continue;
         if (state == "complete")

@@ -81,15 +81,6 @@ Result<Json> json_of_success(const HttpReply& reply) {
     return decode_json_body(reply);
 }
 
-std::optional<std::string> text_member(const Json& answer, std::string_view key) {
-    if (!answer.is_object())
-        return std::nullopt;
-    auto member = answer.find(key);
-    if (member == answer.end() || !member->is_string())
-        return std::nullopt;
-    return member->get<std::string>();
-}
-
 Result<Json> request_json(const ApiClient& client, Method method, std::string_view target,
                           const Json* body, milliseconds limit) {
     auto reply = client.send(method, target, body, limit);

@@ -70,9 +70,6 @@ Result<Json> decode_json_body(const HttpReply& reply);
 // The JSON of a 2xx answer, or "backend error {}: {}" for any other status.
 Result<Json> json_of_success(const HttpReply& reply);
 
-// The member `key` of an object answer when it is a JSON string.
-std::optional<std::string> text_member(const Json& answer, std::string_view key);
-
 // A JSON array of the records' JSON forms, in order.
 template <typename T>
 Json json_array(const std::vector<T>& records) {

@@ -7,7 +7,7 @@ Result<std::string> request_checkout(const ApiClient& client, const std::string&
     body["package_id"] = package_id;
     Json answer = TRY(request_json(client, Method::Post, "/v1/credits/checkout", &body,
                                    client.timings().checkout_limit));
-    auto url = text_member(answer, "approval_url");
+    auto url = string_member(answer, "approval_url");
     if (!url)
         return Error("missing approval_url in response");
     return std::move(*url);

@@ -11,11 +11,11 @@ Result<PageCall> parse_page_message(std::string_view text) {
     Json message = Json::parse(text, nullptr, false);
     if (message.is_discarded() || !message.is_object())
         return Error("malformed call: not a JSON object");
-    auto cmd = message.find("cmd");
-    if (cmd == message.end() || !cmd->is_string())
+    auto cmd = string_member(message, "cmd");
+    if (!cmd)
         return Error("malformed call: no command name");
     PageCall call;
-    call.cmd = cmd->get<std::string>();
+    call.cmd = std::move(*cmd);
     auto args = message.find("args");
     if (args != message.end() && !args->is_null()) {
         if (!args->is_object())
@@ -23,10 +23,10 @@ Result<PageCall> parse_page_message(std::string_view text) {
         call.args = *args;
     }
     if (call.cmd == WRITE_FILE_KEY) {
-        auto data = call.args.find("data");
-        if (data == call.args.end() || !data->is_string())
+        auto data = string_member(call.args, "data");
+        if (!data)
             return Error("malformed call: write_file without Base64 data");
-        call.bytes = TRY(decode_base64(data->get<std::string>()));
+        call.bytes = TRY(decode_base64(*data));
         call.args.erase("data");
     }
     return call;

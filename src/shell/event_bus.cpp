@@ -6,16 +6,15 @@ namespace quorvel::shell {
 namespace {
 
 Result<std::string> event_argument(const Json& args, const char* command) {
-    auto event = args.is_object() ? args.find("event") : args.end();
-    if (!args.is_object() || event == args.end() || !event->is_string())
+    auto name = string_member(args, "event");
+    if (!name)
         return Error(std::string("invalid args `event` for command `") + command +
                      "`: expected an event name");
-    std::string name = event->get<std::string>();
-    if (!valid_event_name(name))
+    if (!valid_event_name(*name))
         return Error(std::string("invalid args `event` for command `") + command +
                      "`: Event name must include only alphanumeric characters, `-`, `/`, `:` "
                      "and `_`.");
-    return name;
+    return std::move(*name);
 }
 
 }  // namespace

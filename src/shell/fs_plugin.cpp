@@ -15,13 +15,12 @@ std::string os_error(int code) {
 }
 
 Result<std::string> admitted_path(const FsAccess& access, const Json& args, const char* command) {
-    auto member = args.is_object() ? args.find("path") : args.end();
-    if (!args.is_object() || member == args.end() || !member->is_string())
+    auto path = string_member(args, "path");
+    if (!path)
         return Error(std::string("invalid args `path` for command `") + command +
                      "`: expected a path");
-    std::string path = member->get<std::string>();
-    TRY(acl::check_fs_path(access.tables, access.grants, access.scope, path));
-    return path;
+    TRY(acl::check_fs_path(access.tables, access.grants, access.scope, *path));
+    return std::move(*path);
 }
 
 }  // namespace

@@ -8,13 +8,6 @@
 namespace quorvel::shell::desktop {
 namespace {
 
-std::string text_member(const Json& object, const char* key, const std::string& fallback) {
-    auto member = object.is_object() ? object.find(key) : object.end();
-    if (!object.is_object() || member == object.end() || !member->is_string())
-        return fallback;
-    return member->get<std::string>();
-}
-
 bool flag_member(const Json& object, const char* key) {
     auto member = object.is_object() ? object.find(key) : object.end();
     return object.is_object() && member != object.end() && member->is_boolean() &&
@@ -28,7 +21,7 @@ void add_filters(GtkFileChooser* chooser, const Json& options) {
         return;
     for (const Json& filter : *filters) {
         GtkFileFilter* gtk_filter = gtk_file_filter_new();
-        gtk_file_filter_set_name(gtk_filter, text_member(filter, "name", "").c_str());
+        gtk_file_filter_set_name(gtk_filter, string_member(filter, "name").value_or("").c_str());
         auto extensions = filter.is_object() ? filter.find("extensions") : filter.end();
         if (filter.is_object() && extensions != filter.end() && extensions->is_array())
             for (const Json& extension : *extensions)
@@ -81,7 +74,7 @@ void show_chooser(GtkFileChooserNative* chooser, DialogDone done, bool multiple)
 }
 
 GtkMessageType message_type(const Json& args) {
-    std::string kind = text_member(args, "kind", "info");
+    std::string kind = string_member(args, "kind").value_or("info");
     if (kind == "warning")
         return GTK_MESSAGE_WARNING;
     if (kind == "error")
@@ -109,9 +102,9 @@ void NativeDialogs::open(const Json& options, DialogDone done) {
     bool directory = flag_member(options, "directory");
     bool multiple = flag_member(options, "multiple");
     GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
-        text_member(options, "title", directory ? "Open Folder" : "Open").c_str(), m_parent,
-        directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr,
-        nullptr);
+        string_member(options, "title").value_or(directory ? "Open Folder" : "Open").c_str(),
+        m_parent, directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN,
+        nullptr, nullptr);
     gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), multiple);
     if (!directory) {
         if (options.contains("filters"))
@@ -124,11 +117,11 @@ void NativeDialogs::open(const Json& options, DialogDone done) {
 
 void NativeDialogs::save(const Json& options, DialogDone done) {
     GtkFileChooserNative* chooser =
-        gtk_file_chooser_native_new(text_member(options, "title", "Save").c_str(), m_parent,
-                                    GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+        gtk_file_chooser_native_new(string_member(options, "title").value_or("Save").c_str(),
+                                    m_parent, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
     add_filters(GTK_FILE_CHOOSER(chooser), options);
-    std::filesystem::path suggested = text_member(options, "defaultPath", "");
+    std::filesystem::path suggested = string_member(options, "defaultPath").value_or("");
     if (suggested.is_absolute() && suggested.has_parent_path())
         gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser),
                                             suggested.parent_path().c_str());
@@ -140,9 +133,11 @@ void NativeDialogs::save(const Json& options, DialogDone done) {
 void NativeDialogs::message(const Json& args, DialogDone done) {
     GtkWidget* dialog =
         gtk_message_dialog_new(m_parent, MODAL, message_type(args), GTK_BUTTONS_NONE, "%s",
-                               text_member(args, "message", "").c_str());
-    gtk_window_set_title(GTK_WINDOW(dialog), text_member(args, "title", "Quorvel").c_str());
-    gtk_dialog_add_button(GTK_DIALOG(dialog), text_member(args, "okButtonLabel", "OK").c_str(),
+                               string_member(args, "message").value_or("").c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog),
+                         string_member(args, "title").value_or("Quorvel").c_str());
+    gtk_dialog_add_button(GTK_DIALOG(dialog),
+                          string_member(args, "okButtonLabel").value_or("OK").c_str(),
                           GTK_RESPONSE_OK);
     auto* request = new MessageRequest{std::move(done), false};
     g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), request);
@@ -152,12 +147,14 @@ void NativeDialogs::message(const Json& args, DialogDone done) {
 void NativeDialogs::confirm(const Json& args, DialogDone done) {
     GtkWidget* dialog = gtk_message_dialog_new(
         m_parent, MODAL, args.contains("kind") ? message_type(args) : GTK_MESSAGE_QUESTION,
-        GTK_BUTTONS_NONE, "%s", text_member(args, "message", "").c_str());
-    gtk_window_set_title(GTK_WINDOW(dialog), text_member(args, "title", "Quorvel").c_str());
+        GTK_BUTTONS_NONE, "%s", string_member(args, "message").value_or("").c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog),
+                         string_member(args, "title").value_or("Quorvel").c_str());
     gtk_dialog_add_button(GTK_DIALOG(dialog),
-                          text_member(args, "cancelButtonLabel", "Cancel").c_str(),
+                          string_member(args, "cancelButtonLabel").value_or("Cancel").c_str(),
                           GTK_RESPONSE_CANCEL);
-    gtk_dialog_add_button(GTK_DIALOG(dialog), text_member(args, "okButtonLabel", "OK").c_str(),
+    gtk_dialog_add_button(GTK_DIALOG(dialog),
+                          string_member(args, "okButtonLabel").value_or("OK").c_str(),
                           GTK_RESPONSE_OK);
     auto* request = new MessageRequest{std::move(done), true};
     g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), request);
