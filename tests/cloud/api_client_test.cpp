@@ -3,6 +3,7 @@
 #include "cloud/checkout.hpp"
 #include "cloud/credit_balance.hpp"
 #include "fakes/fake_cloud.hpp"
+#include "support/hostile_json.hpp"
 
 namespace quorvel::cloud {
 namespace {
@@ -81,6 +82,8 @@ TEST(ApiClient, FailureTexts) {
          "\xEF\xBF\xBD\xEF\xBF\xBD|\xE2\x82\xAC"},
         {testing::reply(200, ""), "error decoding response body"},
         {testing::reply(200, "<html>"), "error decoding response body"},
+        {testing::reply(200, testing::deep_member_object(R"(,"credit_balance":1)")),
+         "error decoding response body"},
         {testing::close_connection(),
          "backend unreachable: error sending request for url (" + url + ")"},
         {testing::hang(), "backend unreachable: error sending request for url (" + url + ")"},

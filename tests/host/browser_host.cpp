@@ -23,6 +23,7 @@
 #include <deque>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -228,9 +229,10 @@ int run_browser_host(int argc, char** argv) {
             call.args = Json{{"path", path.release_value()}};
             call.bytes = req.body;
         } else if (!req.body.empty()) {
-            call.args = Json::parse(req.body, nullptr, false);
-            if (call.args.is_discarded() || !call.args.is_object())
+            std::optional<Json> args = parse_json(req.body);
+            if (!args || !args->is_object())
                 return json_reply(res, 400, "malformed call: arguments are not an object");
+            call.args = std::move(*args);
         }
         auto answer = std::make_shared<std::promise<Answer>>();
         auto answered = std::make_shared<std::atomic<bool>>(false);
@@ -263,10 +265,10 @@ int run_browser_host(int argc, char** argv) {
     server.Post("/test/dialog", [&](const httplib::Request& req, httplib::Response& res) {
         if (!authorised(req))
             return json_reply(res, 401, "missing or wrong token");
-        Json answer = Json::parse(req.body, nullptr, false);
-        if (answer.is_discarded())
+        std::optional<Json> answer = parse_json(req.body);
+        if (!answer)
             return json_reply(res, 400, "the dialog answer is not JSON");
-        dialogs.push(std::move(answer));
+        dialogs.push(std::move(*answer));
         json_reply(res, 200, nullptr);
     });
 
