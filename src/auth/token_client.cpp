@@ -45,8 +45,7 @@ Result<TokenAnswer> request_tokens(const config::Settings& settings, const std::
     HttpRequest request;
     request.method = "POST";
     request.url = settings.auth_base_url + "/oauth/token";
-    request.headers = {{"Content-Type", "application/x-www-form-urlencoded"},
-                       {"Accept", "application/json"}};
+    request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
     request.body = form;
     request.timeout = timeout;
     HttpResponse response = TRY(http_send(request));

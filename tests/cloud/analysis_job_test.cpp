@@ -222,6 +222,13 @@ TEST_F(AnalysisJob, LostJobIsRecoveredByVersionHash) {
     EXPECT_EQ(fake.requests().back().target,
               "/v1/analysis/result?version_hash=" + HASH + "&type=structural");
     EXPECT_EQ(fake.requests().back().header("Authorization"), "Bearer tok");
+
+    // The hash goes in as it is stored, without escaping.
+    fake.queue("POST /v1/analysis", testing::json_reply(200, {{"job_id", "j"}}));
+    fake.queue("GET /v1/analysis/job/*", testing::reply(404, "gone"));
+    fake.queue("GET /v1/analysis/result", testing::reply(404, ""));
+    error_of(AnalysisType::Deep, "0aF+%41");
+    EXPECT_EQ(fake.requests().back().target, "/v1/analysis/result?version_hash=0aF+%41&type=deep");
 }
 
 TEST_F(AnalysisJob, GivesUpAfterTheDeadline) {

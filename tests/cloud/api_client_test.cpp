@@ -39,6 +39,7 @@ TEST(ApiClient, BearerHeaderOnlyWithAToken) {
         auto sent = fake.requests().back();
         EXPECT_EQ(sent.header("Authorization"), c.header);
         EXPECT_EQ(sent.header("User-Agent"), std::nullopt);
+        EXPECT_EQ(sent.header("Accept-Encoding"), std::nullopt);
         EXPECT_EQ(sent.target, "/v1/users/me");
         if (c.token && !c.token->empty()) {
             // The token travels in its header and nowhere else.
