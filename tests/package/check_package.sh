@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian package: exactly the files an installation needs, the dependencies the
-# program has at run time, a desktop entry that starts it and takes quorvel:// links, icons of
-# the sizes their folders name, valid metainfo, and no lintian error.
+# program has at run time, a valid desktop entry that starts it and takes quorvel:// links, icons
+# of the sizes their folders name, valid metainfo, and no lintian error.
 #
 #     check_package.sh <build/quorvel_VERSION_amd64.deb>
 set -euo pipefail
@@ -43,6 +43,7 @@ for line in 'Exec=/usr/bin/quorvel %u' 'Icon=com.quorvel.desktop' \
   'MimeType=x-scheme-handler/quorvel;'; do
   grep -qxF "$line" "$entry" || fail "no '$line' in the desktop entry"
 done
+desktop-file-validate "$entry" || fail "invalid desktop entry"
 for size in 32 128 256; do
   file "$work/root/usr/share/icons/hicolor/${size}x${size}/apps/com.quorvel.desktop.png" |
     grep -qF "PNG image data, $size x $size, 8-bit/color RGBA" || fail "the $size px icon is not $size x $size RGBA"
