@@ -6,7 +6,7 @@
  */
 import { type CSSProperties, useEffect, useState } from "react";
 import { useAuth } from "@/lib/auth/auth-context";
-import { listen } from "@/lib/bridge/invoke";
+import { useBridgeEvent } from "@/lib/bridge/use-bridge-event";
 import { aboutTextFor } from "./about-texts";
 import { AboutModal } from "./about-modal";
 import { NibMark } from "./nib-mark";
@@ -63,16 +63,7 @@ export function SignInPage() {
 
   const taglineLang = signInTaglines[index]?.lang ?? "en";
 
-  useEffect(() => {
-    let alive = true;
-    const pending = listen<string>("auth-error", () => {
-      if (alive) setWaiting(false);
-    }).catch(() => () => {});
-    return () => {
-      alive = false;
-      void pending.then((unlisten) => unlisten());
-    };
-  }, []);
+  useBridgeEvent<string>("auth-error", () => setWaiting(false));
 
   useEffect(() => {
     if (!waiting) return;

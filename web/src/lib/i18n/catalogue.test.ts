@@ -21,8 +21,8 @@ const markup = (text: string) => (text.match(/<\/?[a-z]+>/g) ?? []).join("");
 const english = flatten(en as unknown as Tree);
 
 describe("English catalogue", () => {
-  it("has the 236 keys with the two lists", () => {
-    expect(english.size).toBe(236);
+  it("has the 236 screen keys, the screen failure text and the two lists", () => {
+    expect(english.size).toBe(237);
     expect(english.get("library.greetings")).toHaveLength(8);
     expect(english.get("analysis.tips")).toHaveLength(25);
   });

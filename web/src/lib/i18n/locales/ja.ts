@@ -1,6 +1,9 @@
 import type { Catalogue } from "./en";
 
 export const ja: Catalogue = {
+  app: {
+    screen_error: "この画面で問題が発生しました。",
+  },
   nav: {
     library: "ライブラリ",
     settings: "設定",
