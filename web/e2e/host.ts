@@ -94,3 +94,19 @@ export async function signIn(page: Page): Promise<void> {
   await page.getByRole("button", { name: "Sign in" }).click();
   await page.locator("header.topbar").waitFor();
 }
+
+/** Queues the next native dialog answer: a path, a list of paths, null (cancel), or true/false (confirm). */
+export async function answerNextDialog(host: Host, answer: unknown): Promise<void> {
+  const response = await fetch(`${host.origin}/test/dialog`, {
+    method: "POST",
+    headers: { "X-Quorvel-Token": host.token, "Content-Type": "application/json" },
+    body: JSON.stringify(answer),
+  });
+  if (!response.ok) throw new Error(`queueing a dialog answer failed: ${response.status}`);
+}
+
+/** The URLs the opener was asked to open, oldest first. */
+export async function openedUrls(host: Host): Promise<string[]> {
+  const response = await fetch(`${host.origin}/test/opened`, { headers: { "X-Quorvel-Token": host.token } });
+  return (await response.json()) as string[];
+}
