@@ -17,10 +17,17 @@ async function openSettings(page: Page, name = "Settings"): Promise<void> {
   await expect(page.getByRole("heading", { level: 1, name })).toBeVisible();
 }
 
+/** Opens the settings screen once it listens for the payment links. */
 async function signInToSettings(page: Page, host: Host): Promise<void> {
   await page.goto(host.url);
   await signIn(page);
+  const listening = ["payment-success", "payment-cancel"].map((event) =>
+    page.waitForResponse(
+      (r) => r.url().endsWith("/ipc/plugin%3Aevent%7Clisten") && r.request().postDataJSON().event === event,
+    ),
+  );
   await openSettings(page);
+  await Promise.all(listening);
 }
 
 const balance = (page: Page) => page.getByTestId("credit-balance");
