@@ -312,27 +312,37 @@ int run_browser_host(int argc, char** argv) {
         json_reply(res, 200, nullptr);
     });
 
-    server.Post("/test/cloud", [&](const httplib::Request& req, httplib::Response& res) {
+    // The fake cloud API for a hook that scripts or reads it; null once the call is refused.
+    auto cloud_for = [&](const httplib::Request& req,
+                         httplib::Response& res) -> testing::FakeCloud* {
         if (!authorised(req))
-            return json_reply(res, 401, "missing or wrong token");
-        if (!fakes)
-            return json_reply(res, 404, "the fake services are not running");
+            json_reply(res, 401, "missing or wrong token");
+        else if (!fakes)
+            json_reply(res, 404, "the fake services are not running");
+        else
+            return fakes->cloud;
+        return nullptr;
+    };
+
+    server.Post("/test/cloud", [&](const httplib::Request& req, httplib::Response& res) {
+        testing::FakeCloud* cloud = cloud_for(req, res);
+        if (!cloud)
+            return;
         Json script = Json::parse(req.body, nullptr, false);
         if (!script.is_object() || !script["endpoint"].is_string() ||
             !script["status"].is_number_integer())
             return json_reply(res, 400, "expected {\"endpoint\", \"status\", \"body\"}");
-        fakes->cloud->queue(script["endpoint"].get<std::string>(),
-                            testing::json_reply(script["status"].get<int>(), script["body"]));
+        cloud->queue(script["endpoint"].get<std::string>(),
+                     testing::json_reply(script["status"].get<int>(), script["body"]));
         json_reply(res, 200, nullptr);
     });
 
     server.Get("/test/cloud", [&](const httplib::Request& req, httplib::Response& res) {
-        if (!authorised(req))
-            return json_reply(res, 401, "missing or wrong token");
-        if (!fakes)
-            return json_reply(res, 404, "the fake services are not running");
+        testing::FakeCloud* cloud = cloud_for(req, res);
+        if (!cloud)
+            return;
         Json requests = Json::array();
-        for (const auto& request : fakes->cloud->requests(req.get_param_value("endpoint")))
+        for (const auto& request : cloud->requests(req.get_param_value("endpoint")))
             requests.push_back({{"target", request.target}, {"body", request.json()}});
         json_reply(res, 200, requests);
     });
