@@ -15,7 +15,9 @@ Cast decide_cast(std::span<const CharacterCandidate> candidates,
                  std::span<const parser::ParsedCharacter> listed,
                  std::span<const SceneText> scenes) {
     Cast cast;
-    SnippetCollector snippets(scenes);
+    // Those awaiting review get their snippets at the end, all in one pass over the scenes.
+    std::vector<const CharacterCandidate*> pending;
+    std::vector<std::size_t> pending_characters;
     for (const auto& candidate : candidates) {
         std::ptrdiff_t known = find_known_character(listed, candidate.canonical_name);
         if (known >= 0) {
@@ -52,11 +54,16 @@ Cast decide_cast(std::span<const CharacterCandidate> candidates,
         character.mentions = candidate.mentions;
         character.confidence = score;
         character.verified = decision == Decision::Verified;
-        if (!character.verified)
-            character.snippets = snippets.collect_snippets(candidate);
+        if (!character.verified) {
+            pending.push_back(&candidate);
+            pending_characters.push_back(cast.new_characters.size());
+        }
         character.scene_ids = candidate.scene_ids;
         cast.new_characters.push_back(std::move(character));
     }
+    auto snippets = collect_snippets(pending, scenes);
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        cast.new_characters[pending_characters[i]].snippets = std::move(snippets[i]);
     return cast;
 }
 

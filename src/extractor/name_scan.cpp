@@ -67,6 +67,12 @@ bool ends_with(std::string_view text, std::string_view tail) {
 
 std::vector<std::string_view> split_words(std::string_view text) {
     std::vector<std::string_view> words;
+    split_words(text, words);
+    return words;
+}
+
+void split_words(std::string_view text, std::vector<std::string_view>& words) {
+    words.clear();
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t length;
@@ -79,7 +85,6 @@ std::vector<std::string_view> split_words(std::string_view text) {
             pos += length;
         words.push_back(text.substr(start, pos - start));
     }
-    return words;
 }
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
