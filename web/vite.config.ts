@@ -3,9 +3,10 @@ import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vite";
 import { charterTtf } from "./charter-ttf.js";
+import { reportFonts } from "./report-fonts.js";
 
 export default defineConfig({
-  plugins: [react(), charterTtf()],
+  plugins: [react(), charterTtf(), reportFonts()],
   resolve: {
     alias: { "@": fileURLToPath(new URL("./src", import.meta.url)) },
   },
