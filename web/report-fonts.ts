@@ -29,7 +29,7 @@ const PARATYPE = "/usr/share/fonts/truetype/paratype";
 const NOTO_SERIF_CJK = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc";
 
 /** Bump when a recipe below changes, so cached files are made again. */
-const RECIPE = "3";
+const RECIPE = "4";
 
 type Recipe =
   | { kind: "woff2"; source: string }
@@ -168,7 +168,7 @@ function make(id: FontId, target: string): void {
     const list = join(REPORT_FONT_DIR, `${id}.unicodes`);
     const points = [...new Set(recipe.codePoints())].sort((a, b) => a - b);
     writeFileSync(list, points.map((cp) => cp.toString(16)).join(","));
-    run("hb-subset", [`--face-index=${recipe.faceIndex}`, `--unicodes-file=${list}`, `--output-file=${partial}`, recipe.source]);
+    run("hb-subset", ["--no-hinting", `--face-index=${recipe.faceIndex}`, `--unicodes-file=${list}`, `--output-file=${partial}`, recipe.source]);
   }
   renameSync(partial, target);
 }

@@ -477,3 +477,10 @@ export function reportLanguage(languageCode: string | null): ReportLanguage {
 export function pickReportStrings(languageCode: string | null): ReportStrings {
   return reportStrings[reportLanguage(languageCode)];
 }
+
+/** The label of an analysis type in a string set: deep and structural by their exact text, else standard. */
+export function reportTypeLabel(strings: ReportStrings, analysisType: string): string {
+  if (analysisType === "deep") return strings.typeDeep;
+  if (analysisType === "structural") return strings.typeStructural;
+  return strings.typeStandard;
+}
