@@ -16,8 +16,9 @@ export default defineConfig({
     // Fonts stay files under /assets/: the window's content policy does not admit data: fonts.
     assetsInlineLimit: 0,
     rolldownOptions: {
-      // One page script; heavy modules come later through import().
-      output: { codeSplitting: false },
+      // One page script. Splitting stays on only so that a module loaded by import() (the PDF
+      // report) becomes its own file, fetched when first needed, instead of joining the page script.
+      output: { codeSplitting: true },
     },
   },
   test: {

@@ -19,7 +19,9 @@ import ptSerif700Italic from "@report-fonts/pt-serif-700-italic.ttf?url";
 import ptSerif700 from "@report-fonts/pt-serif-700.ttf?url";
 import symbols from "@report-fonts/report-symbols.ttf?url";
 import { registerReportFaces } from "./report-faces";
-import { ReportDocument, type ReportDocumentProps } from "./report-document";
+import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
+import { ReportDocument } from "./report-document";
+import { reportProps } from "./report-props";
 
 registerReportFaces(Font, {
   charterRegular,
@@ -37,7 +39,18 @@ registerReportFaces(Font, {
   notoSerifKr,
 });
 
-/** Lays the report out and writes it; rejects when a face cannot be loaded or the layout fails. */
-export function renderReportPdf(props: ReportDocumentProps): Promise<Blob> {
-  return pdf(<ReportDocument {...props} />).toBlob();
+export interface RenderedReport {
+  pdf: Blob;
+  /** The analysis type's label in the report's language, for the file name. */
+  typeLabel: string;
+}
+
+/**
+ * Parses the row, lays the report out and writes it. Rejects when a section is not JSON, a
+ * face cannot be loaded or the layout fails.
+ */
+export async function renderReport(manuscript: Manuscript, row: AnalysisCache): Promise<RenderedReport> {
+  const props = reportProps(manuscript, row);
+  const pdfBlob = await pdf(<ReportDocument {...props} />).toBlob();
+  return { pdf: pdfBlob, typeLabel: props.analysisTypeLabel };
 }

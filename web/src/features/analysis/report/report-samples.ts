@@ -3,9 +3,9 @@
  * manuscript's own language, with a few marked phrases that the checks look for in the PDF.
  */
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
-import { parseAnalysisCache } from "../parse-analysis-cache";
 import type { ReportDocumentProps } from "./report-document";
-import { type ReportLanguage, reportStrings, reportTypeLabel } from "./report-strings";
+import { reportProps } from "./report-props";
+import type { ReportLanguage } from "./report-strings";
 
 interface Phrases {
   title: string;
@@ -237,20 +237,12 @@ export function sampleRow(language: ReportLanguage, type: string, size: Size = S
 /** Lists sized like the structural result of a 200,000-word novel. */
 export const NOVEL_SIZE: Size = { chapters: 60, characters: 24, threads: 14, findings: 30, themes: 8 };
 
-/** The report document's properties for a sample row, as the export gives them. */
+/** The report document's properties for a sample row, as the export makes them. */
 export function sampleReportProps(
   language: ReportLanguage,
   type: string,
   row = sampleRow(language, type),
   manuscript = sampleManuscript(language),
 ): ReportDocumentProps {
-  const strings = reportStrings[language];
-  return {
-    ...parseAnalysisCache(row),
-    manuscript,
-    analysisType: type,
-    analysisTypeLabel: reportTypeLabel(strings, type),
-    generatedAt: row.generated_at,
-    strings,
-  };
+  return reportProps(manuscript, row);
 }
