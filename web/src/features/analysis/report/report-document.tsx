@@ -297,12 +297,29 @@ function ThemeCard({ ctx, theme }: { ctx: Ctx; theme: Theme }) {
   );
 }
 
-function Section({ ctx, label, first, children }: { ctx: Ctx; label: string; first?: boolean; children: ReactNode }) {
+function Section({ ctx, label, children }: { ctx: Ctx; label: string; children: ReactNode }) {
   return (
-    <View style={ctx.s.section} break={!first}>
+    <View style={ctx.s.section}>
       <Text style={ctx.s.sectionLabel}>{label}</Text>
       {children}
     </View>
+  );
+}
+
+/** One page template: every page has the same size, margins and footer. */
+function ReportPage({ ctx, title, children }: { ctx: Ctx; title: string; children: ReactNode }) {
+  const { s, marks } = ctx;
+  return (
+    <Page size="A4" style={s.page}>
+      {children}
+      <View style={s.footer} fixed>
+        <Text style={s.footerTitle}>{`Quorvel${marks.dot}${title}`}</Text>
+        <Text
+          style={s.footerText}
+          render={({ pageNumber, totalPages }) => `${pageNumber}${marks.space}/${marks.space}${totalPages}`}
+        />
+      </View>
+    </Page>
   );
 }
 
@@ -433,7 +450,9 @@ export function ReportDocument(props: ReportDocumentProps) {
   const s = reportStyles(reportFontStacks(reportLanguage(manuscript.language_code), reportText(props)));
   const ctx: Ctx = { s, t, marks };
   const date = parseTime(props.generatedAt) ?? now;
-  const sections = shownSections(props);
+  const sections = shownSections(props).map((key) => ({ key, ...sectionBody(key, props, ctx) }));
+  const overall = sections.find((section) => section.key === "overall");
+  const rest = sections.filter((section) => section.key !== "overall");
   return (
     <Document
       title={`${manuscript.title} – ${analysisTypeLabel}`}
@@ -444,28 +463,27 @@ export function ReportDocument(props: ReportDocumentProps) {
       creationDate={now}
       language={manuscript.language_code || "en"}
     >
-      <Page size="A4" style={s.page}>
+      <ReportPage ctx={ctx} title={manuscript.title}>
         <View style={s.header}>
           <Text style={s.headerAppLabel}>{`${t.appLabel}${marks.dot}${analysisTypeLabel.toUpperCase()}`}</Text>
           <Text style={s.headerTitle}>{manuscript.title}</Text>
           <Text style={s.headerMeta}>{metaLine(manuscript, t, date, marks)}</Text>
         </View>
-        {sections.map((key) => {
-          const { label, body } = sectionBody(key, props, ctx);
-          return (
-            <Section key={key} ctx={ctx} label={label} first={key === "overall"}>
-              {body}
-            </Section>
-          );
-        })}
-        <View style={s.footer} fixed>
-          <Text style={s.footerTitle}>{`Quorvel${marks.dot}${manuscript.title}`}</Text>
-          <Text
-            style={s.footerText}
-            render={({ pageNumber, totalPages }) => `${pageNumber}${marks.space}/${marks.space}${totalPages}`}
-          />
-        </View>
-      </Page>
+        {overall && (
+          <Section ctx={ctx} label={overall.label}>
+            {overall.body}
+          </Section>
+        )}
+      </ReportPage>
+      {rest.map(({ key, label, body }) => (
+        // Every other section starts a page of its own. Separate pages also keep the layout
+        // linear: the library lays out again all that follows each page break within a page.
+        <ReportPage key={key} ctx={ctx} title={manuscript.title}>
+          <Section ctx={ctx} label={label}>
+            {body}
+          </Section>
+        </ReportPage>
+      ))}
     </Document>
   );
 }
