@@ -43,6 +43,9 @@ export type ReportDocumentProps = ParsedAnalysis & {
 
 const MISSING = "—";
 
+/** Points of what follows that a label needs on its page, so it never ends a page alone. */
+const KEEP_WITH_NEXT = 30;
+
 /** Spacing marks of one report: plain spaces, or no-break spaces where the script needs them. */
 interface Marks {
   space: string;
@@ -133,7 +136,11 @@ interface Ctx {
 function FieldRow({ ctx, label, value }: { ctx: Ctx; label?: string; value: string }) {
   return (
     <View style={ctx.s.fieldRow}>
-      {label !== undefined && <Text style={ctx.s.fieldKey}>{label}</Text>}
+      {label !== undefined && (
+        <Text style={ctx.s.fieldKey} minPresenceAhead={KEEP_WITH_NEXT}>
+          {label}
+        </Text>
+      )}
       <Text style={ctx.s.fieldValue}>{value}</Text>
     </View>
   );
@@ -232,7 +239,9 @@ function FindingCards({ ctx, findings, withQuote }: { ctx: Ctx; findings: Findin
   }
   return findings.confirmed.map((finding: Finding, i) => (
     <View key={i} style={s.charCard}>
-      <Text style={s.sectionLabel}>{text(finding.chapter)}</Text>
+      <Text style={s.sectionLabel} minPresenceAhead={KEEP_WITH_NEXT}>
+        {text(finding.chapter)}
+      </Text>
       {withQuote ? <Quote ctx={ctx} quote={text(finding.quote)} /> : <FieldRow ctx={ctx} label={t.fieldScene} value={text(finding.scene)} />}
       <FieldRow ctx={ctx} label={t.fieldIssue} value={text(finding.issue)} />
       <FieldRow ctx={ctx} label={t.fieldSuggestion} value={text(finding.suggestion)} />
@@ -300,7 +309,9 @@ function ThemeCard({ ctx, theme }: { ctx: Ctx; theme: Theme }) {
 function Section({ ctx, label, children }: { ctx: Ctx; label: string; children: ReactNode }) {
   return (
     <View style={ctx.s.section}>
-      <Text style={ctx.s.sectionLabel}>{label}</Text>
+      <Text style={ctx.s.sectionLabel} minPresenceAhead={KEEP_WITH_NEXT}>
+        {label}
+      </Text>
       {children}
     </View>
   );
@@ -476,8 +487,8 @@ export function ReportDocument(props: ReportDocumentProps) {
         )}
       </ReportPage>
       {rest.map(({ key, label, body }) => (
-        // Every other section starts a page of its own. Separate pages also keep the layout
-        // linear: the library lays out again all that follows each page break within a page.
+        // Every other section starts a page of its own. Separate page elements also keep layout
+        // time down: the library lays out again all that follows each break within one element.
         <ReportPage key={key} ctx={ctx} title={manuscript.title}>
           <Section ctx={ctx} label={label}>
             {body}
