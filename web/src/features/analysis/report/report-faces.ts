@@ -58,26 +58,23 @@ const face = (src: string, fontWeight: number, fontStyle: FaceEntry["fontStyle"]
 /** A single-face family also answers for italic, so a stack never fails to resolve a style. */
 const singleFace = (src: string, fontWeight = 400): FaceEntry[] => [face(src, fontWeight), face(src, fontWeight, "italic")];
 
+const fourFaces = (regular: string, bold: string, italic: string, boldItalic: string): FaceEntry[] => [
+  face(regular, 400),
+  face(bold, 700),
+  face(italic, 400, "italic"),
+  face(boldItalic, 700, "italic"),
+];
+
 export function registerReportFaces(fonts: FontRegistry, src: FaceSources): void {
   fonts.register({
     family: FAMILY.charter,
-    fonts: [
-      face(src.charterRegular, 400),
-      face(src.charterBold, 700),
-      face(src.charterItalic, 400, "italic"),
-      face(src.charterBoldItalic, 700, "italic"),
-    ],
+    fonts: fourFaces(src.charterRegular, src.charterBold, src.charterItalic, src.charterBoldItalic),
   });
   fonts.register({ family: FAMILY.fraunces, fonts: singleFace(src.fraunces600, 600) });
   fonts.register({ family: FAMILY.symbols, fonts: singleFace(src.symbols) });
   fonts.register({
     family: FAMILY.ptSerif,
-    fonts: [
-      face(src.ptSerif400, 400),
-      face(src.ptSerif700, 700),
-      face(src.ptSerif400Italic, 400, "italic"),
-      face(src.ptSerif700Italic, 700, "italic"),
-    ],
+    fonts: fourFaces(src.ptSerif400, src.ptSerif700, src.ptSerif400Italic, src.ptSerif700Italic),
   });
   fonts.register({ family: FAMILY.notoSc, fonts: singleFace(src.notoSerifSc) });
   fonts.register({ family: FAMILY.notoJp, fonts: singleFace(src.notoSerifJp) });
