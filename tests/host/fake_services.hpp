@@ -6,12 +6,17 @@
 
 #include "util/result.hpp"
 
+namespace quorvel::testing {
+class FakeCloud;
+}
+
 namespace quorvel::host {
 
 struct FakeServices {
     std::string auth_base_url;  // http://127.0.0.1:PORT, no trailing slash
     std::string api_base_url;
-    std::shared_ptr<void> running;  // keeps the fakes serving while held
+    testing::FakeCloud* cloud = nullptr;  // for the test hooks that script it
+    std::shared_ptr<void> running;        // keeps the fakes serving while held
 };
 
 // Starts both fakes on loopback ports: a provider whose authorize page redirects to the loopback
