@@ -1,8 +1,9 @@
+import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
 import type { RawBody } from "@/lib/bridge/transport";
 import { installFakeTransport } from "@/test/fake-transport";
-import { type ExportErrorKey, exportErrorKey, exportReportPdf } from "./export-report-pdf";
+import { type ExportErrorKey, exportErrorKey, exportReportPdf, useReportExport } from "./export-report-pdf";
 import { sampleManuscript, sampleRow } from "./report-samples";
 
 const render = vi.hoisted(() => vi.fn());
@@ -147,5 +148,32 @@ describe("exportErrorKey", () => {
     ["", "analysis.export_error"],
   ])("%j gives %s", (failure, key) => {
     expect(exportErrorKey(failure)).toBe(key);
+  });
+});
+
+describe("useReportExport", () => {
+  it("is exporting while the dialog is open, starts once for two clicks, and ends enabled", async () => {
+    render.mockResolvedValue(new Blob([PDF]));
+    let answerDialog: (path: string | null) => void = () => undefined;
+    fake().answer("plugin:dialog|save", () => new Promise((resolve) => (answerDialog = resolve)));
+    const setError = vi.fn();
+    const { result } = renderHook(() => useReportExport({ manuscript: sampleManuscript("en"), row: sampleRow("en", "deep") }, setError));
+
+    let first: Promise<void> = Promise.resolve();
+    act(() => {
+      first = result.current.exportReportPdf();
+      void result.current.exportReportPdf();
+    });
+    await vi.waitFor(() => expect(fake().sent("plugin:dialog|save")).toHaveLength(1));
+    expect(result.current.exporting).toBe(true);
+
+    await act(async () => {
+      answerDialog(null);
+      await first;
+    });
+    expect(result.current.exporting).toBe(false);
+    expect(render).toHaveBeenCalledTimes(1);
+    expect(setError).toHaveBeenCalledWith(null);
+    expect(setError).not.toHaveBeenCalledWith(expect.stringContaining("export"));
   });
 });
