@@ -153,7 +153,7 @@ describe("exportErrorKey", () => {
 
 describe("useReportExport", () => {
   it("is exporting while the dialog is open, starts once for two clicks, and ends enabled", async () => {
-    render.mockResolvedValue(new Blob([PDF]));
+    render.mockReset().mockResolvedValue(new Blob([PDF]));
     let answerDialog: (path: string | null) => void = () => undefined;
     fake().answer("plugin:dialog|save", () => new Promise((resolve) => (answerDialog = resolve)));
     const setError = vi.fn();
