@@ -2,9 +2,7 @@ import js from "@eslint/js";
 import reactHooks from "eslint-plugin-react-hooks";
 import globals from "globals";
 import tseslint from "typescript-eslint";
-
-// One direction only: app -> features -> shared (lib, components); a feature never imports another.
-const noUpward = (groups) => ["error", { patterns: [{ group: groups, message: "imports go app -> features -> lib only" }] }];
+import layers from "./eslint-rules/layers.js";
 
 export default tseslint.config(
   { ignores: ["dist", "node_modules", "test-results", "playwright-report"] },
@@ -20,6 +18,6 @@ export default tseslint.config(
     plugins: { "react-hooks": reactHooks },
     rules: { "react-hooks/rules-of-hooks": "error", "react-hooks/exhaustive-deps": "error" },
   },
-  { files: ["src/features/**"], rules: { "no-restricted-imports": noUpward(["@/features/*", "@/app/*", "../../*"]) } },
-  { files: ["src/lib/**", "src/components/**"], rules: { "no-restricted-imports": noUpward(["@/features/*", "@/app/*"]) } },
+  // One direction only: app -> features -> shared (lib, components); a feature never imports another.
+  { files: ["src/**/*.{ts,tsx}"], plugins: { quorvel: layers }, rules: { "quorvel/layers": "error" } },
 );

@@ -13,6 +13,13 @@
 //                                     (cancel) or true/false (confirm); with none queued a dialog
 //                                     answers null, a confirmation false
 //   GET  /test/opened                 the URLs the opener was asked to open, in order
+//   POST /test/deep-link              a URL or a list of URLs (JSON), handed to the running
+//                                     application as a later start of the program hands them
+//   POST /test/cloud                  with --fake-services: queues the fake cloud API's next
+//                                     reply to an endpoint, {"endpoint": "POST /v1/feedback",
+//                                     "status": 429, "body": JSON value}
+//   GET  /test/cloud?endpoint=E       with --fake-services: the requests the fake cloud API got
+//                                     for endpoint E, in order, as [{"target", "body"}]
 // Synchronous commands run one at a time on the main thread; HTTP threads queue and wait.
 #include <httplib.h>
 #include <signal.h>
@@ -26,7 +33,9 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "fakes/fake_cloud.hpp"
 #include "host/event_stream.hpp"
 #include "host/fake_services.hpp"
 #include "host/main_queue.hpp"
@@ -72,22 +81,6 @@ private:
     std::deque<Json> m_answers;
 };
 
-// Follows an address through its redirects with GET, as a browser would (the fake sign-in).
-void follow(std::string url) {
-    for (int hop = 0; hop < 5 && !url.empty(); ++hop) {
-        HttpRequest request;
-        request.url = url;
-        request.timeout = std::chrono::milliseconds(10000);
-        auto response = http_send(request);
-        url.clear();
-        if (response.is_error() || response.value().status < 300 || response.value().status > 399)
-            return;
-        for (const auto& [name, value] : response.value().headers)
-            if (name == "location")
-                url = value;
-    }
-}
-
 class BrowserShell final : public Shell {
 public:
     explicit BrowserShell(MainQueue& main) : m_main(main) {}
@@ -119,6 +112,22 @@ private:
     std::mutex m_mutex;
     std::vector<std::string> m_opened;
 };
+
+// The body of POST /test/deep-link: one URL text or a list of them.
+std::optional<std::vector<std::string>> deep_link_urls(const std::string& body) {
+    Json value = parse_json(body).value_or(Json());
+    if (value.is_string())
+        return std::vector<std::string>{value.get<std::string>()};
+    if (!value.is_array())
+        return std::nullopt;
+    std::vector<std::string> urls;
+    for (const Json& url : value) {
+        if (!url.is_string())
+            return std::nullopt;
+        urls.push_back(url.get<std::string>());
+    }
+    return urls;
+}
 
 bool same_secret(const std::string& given, const std::string& token) {
     if (given.size() != token.size())
@@ -276,6 +285,51 @@ int run_browser_host(int argc, char** argv) {
         if (!authorised(req))
             return json_reply(res, 401, "missing or wrong token");
         json_reply(res, 200, host_shell.opened());
+    });
+
+    server.Post("/test/deep-link", [&](const httplib::Request& req, httplib::Response& res) {
+        if (!authorised(req))
+            return json_reply(res, 401, "missing or wrong token");
+        auto urls = deep_link_urls(req.body);
+        if (!urls)
+            return json_reply(res, 400, "a deep link is a URL text or a list of them");
+        main.post([&runtime, urls = std::move(*urls)] { runtime.receive_urls(urls); });
+        json_reply(res, 200, nullptr);
+    });
+
+    // The fake cloud API for a hook that scripts or reads it; null once the call is refused.
+    auto cloud_for = [&](const httplib::Request& req,
+                         httplib::Response& res) -> testing::FakeCloud* {
+        if (!authorised(req))
+            json_reply(res, 401, "missing or wrong token");
+        else if (!fakes)
+            json_reply(res, 404, "the fake services are not running");
+        else
+            return fakes->cloud;
+        return nullptr;
+    };
+
+    server.Post("/test/cloud", [&](const httplib::Request& req, httplib::Response& res) {
+        testing::FakeCloud* cloud = cloud_for(req, res);
+        if (!cloud)
+            return;
+        Json script = parse_json(req.body).value_or(Json());
+        if (!script.is_object() || !script["endpoint"].is_string() ||
+            !script["status"].is_number_integer())
+            return json_reply(res, 400, "expected {\"endpoint\", \"status\", \"body\"}");
+        cloud->queue(script["endpoint"].get<std::string>(),
+                     testing::json_reply(script["status"].get<int>(), script["body"]));
+        json_reply(res, 200, nullptr);
+    });
+
+    server.Get("/test/cloud", [&](const httplib::Request& req, httplib::Response& res) {
+        testing::FakeCloud* cloud = cloud_for(req, res);
+        if (!cloud)
+            return;
+        Json requests = Json::array();
+        for (const auto& request : cloud->requests(req.get_param_value("endpoint")))
+            requests.push_back({{"target", request.target}, {"body", request.json()}});
+        json_reply(res, 200, requests);
     });
 
     const config::EmbeddedAssetTable& assets = runtime.context().assets();

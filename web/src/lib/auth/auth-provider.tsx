@@ -5,8 +5,8 @@
  */
 import { type ReactNode, useCallback, useEffect, useMemo, useState } from "react";
 import { authLogin, authLogout, authTryRefresh } from "@/lib/bridge/commands";
-import { listen, type UnlistenFn } from "@/lib/bridge/invoke";
 import type { AuthTokens } from "@/lib/bridge/records";
+import { useBridgeEvent } from "@/lib/bridge/use-bridge-event";
 import { useAppStore } from "@/lib/store/app-store";
 import { setCurrentAccessToken } from "./access-token";
 import { AuthContext, type AuthValue } from "./auth-context";
@@ -23,33 +23,25 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     return claims;
   }, []);
 
-  useEffect(() => {
-    let alive = true;
-    const unlisteners: Promise<UnlistenFn>[] = [];
-
-    const adoptAndLoadBalance = (tokens: Partial<AuthTokens> | null) => {
+  /** Adopts a complete token pair and asks for the balance; false when the pair is incomplete. */
+  const adoptAndLoadBalance = useCallback(
+    (tokens: Partial<AuthTokens> | null) => {
       const access = tokens?.access_token;
       const id = tokens?.id_token;
       if (typeof access !== "string" || typeof id !== "string" || access === "" || id === "") return false;
       const claims = adoptTokens(access, id);
       void useAppStore.getState().fetchCreditBalance(access, claimText(claims, "email"));
       return true;
-    };
+    },
+    [adoptTokens],
+  );
 
-    const subscribe = (pending: Promise<UnlistenFn>) =>
-      pending.catch((failure: unknown) => {
-        console.error("event subscription failed:", failure);
-        return () => {};
-      });
-    unlisteners.push(
-      subscribe(
-        listen<AuthTokens>("auth-complete", (e) => {
-          if (alive) adoptAndLoadBalance(e.payload);
-        }),
-      ),
-      subscribe(listen<string>("auth-error", (e) => console.error("[auth-error]", e.payload))),
-    );
+  // Subscribed before the start-up refresh is sent (effects run in order).
+  useBridgeEvent<AuthTokens>("auth-complete", (e) => adoptAndLoadBalance(e.payload));
+  useBridgeEvent<string>("auth-error", (e) => console.error("[auth-error]", e.payload));
 
+  useEffect(() => {
+    let alive = true;
     authTryRefresh()
       .then((tokens) => {
         if (alive) adoptAndLoadBalance(tokens);
@@ -60,14 +52,10 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       .finally(() => {
         if (alive) setIsLoading(false);
       });
-
     return () => {
       alive = false;
-      for (const pending of unlisteners) {
-        void pending.then((unlisten) => unlisten());
-      }
     };
-  }, [adoptTokens]);
+  }, [adoptAndLoadBalance]);
 
   const signIn = useCallback(async () => {
     await authLogin();

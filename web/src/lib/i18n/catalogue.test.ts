@@ -21,8 +21,8 @@ const markup = (text: string) => (text.match(/<\/?[a-z]+>/g) ?? []).join("");
 const english = flatten(en as unknown as Tree);
 
 describe("English catalogue", () => {
-  it("has the 236 keys with the two lists", () => {
-    expect(english.size).toBe(236);
+  it("has the 236 screen keys, the screen failure text and the two lists", () => {
+    expect(english.size).toBe(237);
     expect(english.get("library.greetings")).toHaveLength(8);
     expect(english.get("analysis.tips")).toHaveLength(25);
   });
@@ -95,6 +95,12 @@ describe("translation function", () => {
     expect(i18n.t("library.greetings.2", { name: "Ana" })).toBe("Ana returns!");
     expect(i18n.t("analysis.tips", { returnObjects: true })).toHaveLength(25);
     expect(i18n.t("nav.nowhere")).toBe("nav.nowhere");
+  });
+
+  it("names the product in the appearance hint of every language", () => {
+    for (const code of LANGUAGES) {
+      expect(createI18n(code).t("settings.appearance_hint"), code).toContain("Quorvel");
+    }
   });
 
   it.each([

@@ -1,6 +1,9 @@
 import type { Catalogue } from "./en";
 
 export const de: Catalogue = {
+  app: {
+    screen_error: "Auf diesem Bildschirm ist etwas schiefgelaufen.",
+  },
   nav: {
     library: "Bibliothek",
     settings: "Einstellungen",

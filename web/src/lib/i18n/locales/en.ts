@@ -1,6 +1,9 @@
 /* English, the fallback language: the catalogue every other language mirrors key for key. */
 
 export const en = {
+  app: {
+    screen_error: "Something went wrong on this screen.",
+  },
   nav: {
     library: "Library",
     settings: "Settings",

@@ -1,6 +1,9 @@
 import type { Catalogue } from "./en";
 
 export const es: Catalogue = {
+  app: {
+    screen_error: "Algo salió mal en esta pantalla.",
+  },
   nav: {
     library: "Biblioteca",
     settings: "Ajustes",

@@ -1,6 +1,9 @@
 import type { Catalogue } from "./en";
 
 export const fr: Catalogue = {
+  app: {
+    screen_error: "Un problème est survenu sur cet écran.",
+  },
   nav: {
     library: "Bibliothèque",
     settings: "Paramètres",

@@ -1,6 +1,9 @@
 import type { Catalogue } from "./en";
 
 export const it: Catalogue = {
+  app: {
+    screen_error: "Qualcosa è andato storto in questa schermata.",
+  },
   nav: {
     library: "Biblioteca",
     settings: "Impostazioni",

@@ -1,6 +1,9 @@
 import type { Catalogue } from "./en";
 
 export const ko: Catalogue = {
+  app: {
+    screen_error: "이 화면에서 문제가 발생했습니다.",
+  },
   nav: {
     library: "라이브러리",
     settings: "설정",

@@ -1,6 +1,9 @@
 import type { Catalogue } from "./en";
 
 export const pt: Catalogue = {
+  app: {
+    screen_error: "Algo deu errado nesta tela.",
+  },
   nav: {
     library: "Biblioteca",
     settings: "Configurações",

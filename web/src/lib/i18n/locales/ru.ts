@@ -1,6 +1,9 @@
 import type { Catalogue } from "./en";
 
 export const ru: Catalogue = {
+  app: {
+    screen_error: "На этом экране что-то пошло не так.",
+  },
   nav: {
     library: "Библиотека",
     settings: "Настройки",

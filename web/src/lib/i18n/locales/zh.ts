@@ -1,6 +1,9 @@
 import type { Catalogue } from "./en";
 
 export const zh: Catalogue = {
+  app: {
+    screen_error: "此页面出现了问题。",
+  },
   nav: {
     library: "书库",
     settings: "设置",
