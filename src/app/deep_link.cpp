@@ -24,11 +24,11 @@ constexpr Prefix PREFIXES[] = {
 
 // Anything but a JSON array of texts reads as no URLs at all.
 std::vector<std::string> read_urls(const std::string& payload) {
-    Json parsed = Json::parse(payload, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_array())
+    std::optional<Json> parsed = parse_json(payload);
+    if (!parsed || !parsed->is_array())
         return {};
     std::vector<std::string> urls;
-    for (const Json& element : parsed) {
+    for (const Json& element : *parsed) {
         if (!element.is_string())
             return {};
         urls.push_back(element.get<std::string>());

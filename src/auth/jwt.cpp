@@ -9,10 +9,7 @@ std::optional<Json> decode_json_part(std::string_view part) {
     auto bytes = base64url_decode(part);
     if (!bytes)
         return std::nullopt;
-    Json value = Json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded())
-        return std::nullopt;
-    return value;
+    return parse_json(*bytes);
 }
 
 }  // namespace

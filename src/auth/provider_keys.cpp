@@ -15,10 +15,10 @@ Result<Json> get_json(const std::string& url, std::chrono::milliseconds timeout)
     HttpResponse response = TRY(http_send(request));
     if (response.status != 200)
         return Error("HTTP status " + std::to_string(response.status) + " from " + url);
-    Json body = Json::parse(response.body, nullptr, /*allow_exceptions=*/false);
-    if (body.is_discarded() || !body.is_object())
+    std::optional<Json> body = parse_json(response.body);
+    if (!body || !body->is_object())
         return Error("no JSON object from " + url);
-    return body;
+    return std::move(*body);
 }
 
 // A key that may sign identity tokens: RSA, for signatures, RS256 when it says.

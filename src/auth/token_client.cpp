@@ -45,15 +45,14 @@ Result<TokenAnswer> request_tokens(const config::Settings& settings, const std::
     HttpRequest request;
     request.method = "POST";
     request.url = settings.auth_base_url + "/oauth/token";
-    request.headers = {{"Content-Type", "application/x-www-form-urlencoded"},
-                       {"Accept", "application/json"}};
+    request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
     request.body = form;
     request.timeout = timeout;
     HttpResponse response = TRY(http_send(request));
-    Json answer = Json::parse(response.body, nullptr, /*allow_exceptions=*/false);
-    if (answer.is_discarded())
+    std::optional<Json> answer = parse_json(response.body);
+    if (!answer)
         return Error("error decoding response body");
-    return read_token_response(answer, grant);
+    return read_token_response(*answer, grant);
 }
 
 }  // namespace quorvel::auth

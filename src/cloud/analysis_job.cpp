@@ -33,8 +33,8 @@ Result<AnalysisBackendResponse> fetch_by_version(const ApiClient& client, Analys
                                                  const std::optional<std::string>& version_hash) {
     if (!version_hash)
         return Error("analysis job not found and no version hash to recover from");
-    // A version hash is hexadecimal; encoding keeps any other stored text inside its parameter.
-    std::string target = "/v1/analysis/result?version_hash=" + form_urlencode(*version_hash) +
+    // The import writes the hash as 64 hexadecimal digits, which need no escaping.
+    std::string target = "/v1/analysis/result?version_hash=" + *version_hash +
                          "&type=" + std::string(analysis_type_name(type));
     auto reply = client.send(Method::Get, target, nullptr, client.timings().poll_limit);
     if (reply.is_error())

@@ -117,6 +117,57 @@ Result<Response> read_array(const Json& array) {
     return response;
 }
 
+// A string with the escapes JSON requires and every other character as it is.
+void write_string(std::string& out, const std::string& text) {
+    out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Compact, object keys in ascending byte order (std::string compares bytes as unsigned), numbers
+// that are not 64-bit integers in their shortest form. Parsed values nest at most JSON_MAX_DEPTH
+// deep, which bounds the recursion.
+void write_compact(std::string& out, const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::object: {
+            std::vector<std::pair<const std::string*, const Json*>> members;
+            members.reserve(value.size());
+            for (auto it = value.begin(); it != value.end(); ++it)
+                members.emplace_back(&it.key(), &*it);
+            std::sort(members.begin(), members.end(),
+                      [](const auto& a, const auto& b) { return *a.first < *b.first; });
+            out.push_back('{');
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (i > 0)
+                    out.push_back(',');
+                write_string(out, *members[i].first);
+                out.push_back(':');
+                write_compact(out, *members[i].second);
+            }
+            out.push_back('}');
+            break;
+        }
+        case Json::value_t::array: {
+            out.push_back('[');
+            bool first = true;
+            for (const Json& element : value) {
+                if (!first)
+                    out.push_back(',');
+                first = false;
+                write_compact(out, element);
+            }
+            out.push_back(']');
+            break;
+        }
+        case Json::value_t::string:
+            write_string(out, value.get_ref<const std::string&>());
+            break;
+        case Json::value_t::number_float:
+            out += json_number_text(value.get<double>());
+            break;
+        default:  // null, booleans, integers
+            out += value.dump();
+    }
+}
+
 std::optional<std::string> optional_text(const std::optional<Json>& section) {
     if (!section)
         return std::nullopt;
@@ -135,9 +186,9 @@ Result<AnalysisBackendResponse> read_analysis_result(const Json& result) {
 }
 
 std::string compact_json_text(const Json& value) {
-    // The key-sorted form of the same value; std::string compares bytes as unsigned.
-    nlohmann::json sorted(value);
-    return sorted.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string out;
+    write_compact(out, value);
+    return out;
 }
 
 AnalysisResultColumns to_columns(const AnalysisBackendResponse& result) {

@@ -33,7 +33,8 @@ struct AnalysisBackendResponse {
 // Reads an object by member name or an array by position (4 to 13 elements).
 Result<AnalysisBackendResponse> read_analysis_result(const Json& result);
 
-// The value without blanks, object keys in ascending byte order.
+// The value without blanks, object keys in ascending byte order, numbers that are not 64-bit
+// integers in their shortest form.
 std::string compact_json_text(const Json& value);
 
 // What the row stores for one result.

@@ -68,11 +68,10 @@ Error backend_error(const HttpReply& reply) {
 Result<Json> decode_json_body(const HttpReply& reply) {
     if (reply.body_error)
         return Error(*reply.body_error);
-    try {
-        return Json::parse(reply.response.body);
-    } catch (const Json::exception&) {
+    std::optional<Json> value = parse_json(reply.response.body);
+    if (!value)
         return Error(DECODE_FAILURE);
-    }
+    return std::move(*value);
 }
 
 Result<Json> json_of_success(const HttpReply& reply) {

@@ -22,11 +22,11 @@ NameCandidate build_name_candidate(const std::string& canonical_name,
     NameCandidate candidate{canonical_name, {}};
     if (!context_snippets)
         return candidate;
-    Json parsed = Json::parse(*context_snippets, nullptr, false);
-    if (!parsed.is_array())
+    std::optional<Json> parsed = parse_json(*context_snippets);
+    if (!parsed || !parsed->is_array())
         return candidate;
     std::vector<std::string> context;
-    for (const auto& snippet : parsed) {
+    for (const auto& snippet : *parsed) {
         if (!snippet.is_string())
             return candidate;
         context.push_back(snippet.get<std::string>());
@@ -52,14 +52,13 @@ Json to_json(const VerifyNamesRequest& request) {
 Result<NameVerdicts> decode_verify_names_response(const std::string& body) {
     // A second "results" in the top object is refused; the parsed value would keep only one.
     int results_keys = 0;
-    auto count_results = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        if (depth == 1 && event == Json::parse_event_t::key && parsed == "results")
+    std::optional<Json> parsed = parse_json(body, [&](std::size_t depth, const std::string& key) {
+        if (depth == 1 && key == "results")
             ++results_keys;
-        return true;
-    };
-    Json answer = Json::parse(body, count_results, false);
-    if (answer.is_discarded())
+    });
+    if (!parsed)
         return Error(DECODE_FAILURE);
+    Json& answer = *parsed;
     if (answer.is_array()) {
         if (answer.size() != 1)
             return Error(DECODE_FAILURE);

@@ -1,6 +1,10 @@
 #include "config/settings.hpp"
 
+#include <cctype>
 #include <cstdlib>
+#include <string_view>
+
+#include "util/http.hpp"
 
 namespace quorvel::config {
 namespace {
@@ -11,26 +15,31 @@ std::string without_trailing_slash(std::string_view url) {
     return std::string(url);
 }
 
-bool is_loopback_http(std::string_view url) {
-    constexpr std::string_view scheme = "http://";
-    if (!url.starts_with(scheme))
+bool is_loopback_host(const std::string& host) {
+    if (host == "127.0.0.1" || host == "[::1]")
+        return true;
+    // Host names ignore letter case; "localhost." and "*.localhost" would go to the resolver.
+    constexpr std::string_view LOCALHOST = "localhost";
+    if (host.size() != LOCALHOST.size())
         return false;
-    std::string_view rest = url.substr(scheme.size());
-    std::string_view host;
-    if (rest.starts_with("[")) {
-        auto close = rest.find(']');
-        if (close == std::string_view::npos)
+    for (std::size_t i = 0; i < host.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(host[i])) != LOCALHOST[i])
             return false;
-        host = rest.substr(0, close + 1);
-        rest = rest.substr(close + 1);
-    } else {
-        auto end = rest.find_first_of(":/?#");
-        host = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
     }
-    if (!(rest.empty() || rest[0] == ':' || rest[0] == '/'))
+    return true;
+}
+
+// The address is judged by what libcurl will connect to, not by how its text begins: in
+// "http://127.0.0.1:1@elsewhere" the host is "elsewhere".
+bool is_acceptable(std::string_view url) {
+    auto target = parse_url_target(url);
+    if (target.is_error())
         return false;
-    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+    const UrlTarget& parsed = target.value();
+    // A user name or password has no place in a base address, and hides where it really points.
+    if (parsed.has_credentials || parsed.host.empty() || parsed.port == 0L)
+        return false;
+    return parsed.scheme == "https" || (parsed.scheme == "http" && is_loopback_host(parsed.host));
 }
 
 }  // namespace
@@ -45,9 +54,7 @@ Settings built_in_settings() {
 }
 
 Result<std::string> check_base_url(std::string_view variable, std::string_view url) {
-    if (url.starts_with("https://") && url.size() > 8)
-        return without_trailing_slash(url);
-    if (is_loopback_http(url))
+    if (is_acceptable(url))
         return without_trailing_slash(url);
     return Error(std::string(variable) +
                  " must be an https address, or an http address on a loopback host");

@@ -25,7 +25,9 @@ Settings built_in_settings();
 // The compiled-in values with the environment's overrides applied.
 Result<Settings> load_settings();
 
-// Accepts an https URL, or an http URL whose host is 127.0.0.1, [::1] or localhost.
+// Accepts an https URL, or an http URL whose host, as libcurl will connect to it, is 127.0.0.1,
+// [::1] or localhost (in any letter case). Refuses any URL with a user name or password part or a
+// port of 0.
 Result<std::string> check_base_url(std::string_view variable, std::string_view url);
 
 }  // namespace quorvel::config

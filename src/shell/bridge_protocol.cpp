@@ -8,9 +8,10 @@
 namespace quorvel::shell {
 
 Result<PageCall> parse_page_message(std::string_view text) {
-    Json message = Json::parse(text, nullptr, false);
-    if (message.is_discarded() || !message.is_object())
+    std::optional<Json> parsed = parse_json(text);
+    if (!parsed || !parsed->is_object())
         return Error("malformed call: not a JSON object");
+    Json& message = *parsed;
     auto cmd = string_member(message, "cmd");
     if (!cmd)
         return Error("malformed call: no command name");

@@ -17,6 +17,22 @@ struct CurlDeleter {
 struct SlistDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct CurlTextDeleter {
+    void operator()(char* text) const { curl_free(text); }
+};
+using CurlText = std::unique_ptr<char, CurlTextDeleter>;
+
+// One part of a parsed URL; none when the URL has no such part.
+std::optional<std::string> url_part(CURLU* url, CURLUPart part) {
+    char* raw = nullptr;
+    if (curl_url_get(url, part, &raw, 0) != CURLUE_OK)
+        return std::nullopt;
+    CurlText text(raw);
+    return std::string(text.get());
+}
 
 void global_init() {
     static std::once_flag once;
@@ -112,7 +128,6 @@ Result<HttpReply> http_exchange(const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, write_header);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &sink);
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
     if (request.method == "GET") {
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     } else {
@@ -140,6 +155,26 @@ Result<HttpReply> http_exchange(const HttpRequest& request) {
     reply.response.headers = std::move(sink.headers);
     reply.body_error = std::move(body_error);
     return reply;
+}
+
+Result<UrlTarget> parse_url_target(std::string_view url) {
+    // libcurl reads C strings: a NUL would hide the rest of the text from it.
+    if (url.find('\0') != std::string_view::npos)
+        return Error("URL contains a NUL byte");
+    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    if (!parsed)
+        return Error("could not create a URL handle");
+    CURLUcode code = curl_url_set(parsed.get(), CURLUPART_URL, std::string(url).c_str(), 0);
+    if (code != CURLUE_OK)
+        return Error(curl_url_strerror(code));
+    UrlTarget target;
+    target.scheme = url_part(parsed.get(), CURLUPART_SCHEME).value_or("");
+    target.host = url_part(parsed.get(), CURLUPART_HOST).value_or("");
+    if (auto port = url_part(parsed.get(), CURLUPART_PORT))
+        target.port = std::atol(port->c_str());
+    target.has_credentials = url_part(parsed.get(), CURLUPART_USER).has_value() ||
+                             url_part(parsed.get(), CURLUPART_PASSWORD).has_value();
+    return target;
 }
 
 Result<HttpResponse> http_send(const HttpRequest& request) {

@@ -47,6 +47,19 @@ Result<HttpReply> http_exchange(const HttpRequest& request);
 // status code is a success here. The error text is libcurl's description.
 Result<HttpResponse> http_send(const HttpRequest& request);
 
+// What libcurl makes of an absolute URL, read by the same parser that later connects.
+struct UrlTarget {
+    std::string scheme;  // lower case
+    // The host it connects to: IPv6 in brackets without a zone, IPv4 forms such as 127.1 written
+    // out in full, a name as written (letter case kept).
+    std::string host;
+    std::optional<long> port;      // when the URL gives one
+    bool has_credentials = false;  // a user name or password part, even an empty one
+};
+
+// Fails with libcurl's description when the text is no URL it would use.
+Result<UrlTarget> parse_url_target(std::string_view url);
+
 // Percent-encoding of one value: the RFC 3986 unreserved characters stay, every other byte
 // (a blank too) becomes %XX in upper-case hex.
 std::string url_encode_component(std::string_view text);

@@ -66,7 +66,7 @@ std::string describe_json_value(const Json& value) {
         case Json::value_t::number_unsigned:
             return "integer `" + value.dump() + "`";
         case Json::value_t::number_float:
-            return "floating point `" + value.dump() + "`";
+            return "floating point `" + json_number_text(value.get<double>()) + "`";
         case Json::value_t::string:
             return "string " + quoted(value.get<std::string>());
         case Json::value_t::array:

@@ -2,6 +2,7 @@
 
 #include "auth/token_client.hpp"
 #include "fakes/fake_identity_provider.hpp"
+#include "support/hostile_json.hpp"
 
 namespace quorvel::auth {
 namespace {
@@ -76,12 +77,17 @@ TEST_F(TokenClientTest, TheBodyDecidesNotTheStatus) {
     provider.push_token_reply({400, R"({"access_token":"a","id_token":"i"})"});
     provider.push_token_reply({200, R"({"error":"invalid_grant","error_description":"Nope"})"});
     provider.push_token_reply({502, "<html><body>Bad gateway</body></html>", "text/html"});
+    provider.push_token_reply(
+        {200, testing::deep_member_object(R"(,"access_token":"a","id_token":"i")")});
     auto form = refresh_form(settings, "r");
     EXPECT_EQ(MUST(request_tokens(settings, form, TokenGrant::RefreshToken)).access_token, "a");
     EXPECT_EQ(request_tokens(settings, form, TokenGrant::RefreshToken).error(), "Nope");
     EXPECT_EQ(request_tokens(settings, form, TokenGrant::RefreshToken).error(),
               "error decoding response body");
-    EXPECT_EQ(provider.token_requests(), std::vector<std::string>(3, form));
+    // Nested too deep to read safely is no JSON to this client.
+    EXPECT_EQ(request_tokens(settings, form, TokenGrant::RefreshToken).error(),
+              "error decoding response body");
+    EXPECT_EQ(provider.token_requests(), std::vector<std::string>(4, form));
 }
 
 TEST_F(TokenClientTest, AProviderThatHangsEndsAtTheTimeLimit) {

@@ -3,6 +3,7 @@
 
 #include "cloud/analysis_job.hpp"
 #include "fakes/fake_cloud.hpp"
+#include "support/hostile_json.hpp"
 
 namespace quorvel::cloud {
 namespace {
@@ -24,6 +25,14 @@ Timings fast() {
 
 FakeReply pending() {
     return testing::json_reply(200, {{"status", "pending"}});
+}
+
+// A result whose first section nests `depth` arrays deep, inside the answer `{...,"result":...}`.
+FakeReply deep_result(const std::string& answer_members, std::size_t depth) {
+    return testing::reply(200, "{" + answer_members + R"("result":{"character_analyses":)" +
+                                   testing::nested_arrays(depth) +
+                                   R"(,"timeline_analysis":[],"plot_thread_analysis":[],)"
+                                   R"("overall_assessment":"x"}})");
 }
 
 FakeReply complete() {
@@ -145,6 +154,17 @@ TEST_F(AnalysisJob, FailureTexts) {
         {{}, {testing::reply(200, "{}")}, {}, "unexpected poll response: {}"},
         {{}, {testing::reply(200, "[1]")}, {}, "unexpected poll response: [1]"},
         {{},
+         {testing::reply(200, R"({"status":1e300,"n":[0.00000015,1.0,-0.0,12]})")},
+         {},
+         R"(unexpected poll response: {"n":[1.5e-7,1,-0,12],"status":1e300})"},
+        {{}, {deep_result(R"("status":"complete",)", 70000)}, {}, "error decoding response body"},
+        // The answer and the result are two levels above the section.
+        {{}, {deep_result(R"("status":"complete",)", JSON_MAX_DEPTH - 2)}, {}, "ok"},
+        {{},
+         {deep_result(R"("status":"complete",)", JSON_MAX_DEPTH - 1)},
+         {},
+         "error decoding response body"},
+        {{},
          {testing::json_reply(200, {{"status", "complete"}})},
          {},
          "missing result in complete response"},
@@ -175,6 +195,7 @@ TEST_F(AnalysisJob, FailureTexts) {
          {testing::reply(200, "{}")},
          "missing result in fallback response"},
         {{}, {testing::reply(404, "")}, {testing::reply(200, "")}, "error decoding response body"},
+        {{}, {testing::reply(404, "")}, {deep_result("", 70000)}, "error decoding response body"},
         {{},
          {testing::reply(404, "")},
          {testing::close_connection()},
@@ -201,6 +222,13 @@ TEST_F(AnalysisJob, LostJobIsRecoveredByVersionHash) {
     EXPECT_EQ(fake.requests().back().target,
               "/v1/analysis/result?version_hash=" + HASH + "&type=structural");
     EXPECT_EQ(fake.requests().back().header("Authorization"), "Bearer tok");
+
+    // The hash goes in as it is stored, without escaping.
+    fake.queue("POST /v1/analysis", testing::json_reply(200, {{"job_id", "j"}}));
+    fake.queue("GET /v1/analysis/job/*", testing::reply(404, "gone"));
+    fake.queue("GET /v1/analysis/result", testing::reply(404, ""));
+    error_of(AnalysisType::Deep, "0aF+%41");
+    EXPECT_EQ(fake.requests().back().target, "/v1/analysis/result?version_hash=0aF+%41&type=deep");
 }
 
 TEST_F(AnalysisJob, GivesUpAfterTheDeadline) {

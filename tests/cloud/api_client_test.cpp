@@ -3,6 +3,7 @@
 #include "cloud/checkout.hpp"
 #include "cloud/credit_balance.hpp"
 #include "fakes/fake_cloud.hpp"
+#include "support/hostile_json.hpp"
 
 namespace quorvel::cloud {
 namespace {
@@ -38,6 +39,7 @@ TEST(ApiClient, BearerHeaderOnlyWithAToken) {
         auto sent = fake.requests().back();
         EXPECT_EQ(sent.header("Authorization"), c.header);
         EXPECT_EQ(sent.header("User-Agent"), std::nullopt);
+        EXPECT_EQ(sent.header("Accept-Encoding"), std::nullopt);
         EXPECT_EQ(sent.target, "/v1/users/me");
         if (c.token && !c.token->empty()) {
             // The token travels in its header and nowhere else.
@@ -81,6 +83,8 @@ TEST(ApiClient, FailureTexts) {
          "\xEF\xBF\xBD\xEF\xBF\xBD|\xE2\x82\xAC"},
         {testing::reply(200, ""), "error decoding response body"},
         {testing::reply(200, "<html>"), "error decoding response body"},
+        {testing::reply(200, testing::deep_member_object(R"(,"credit_balance":1)")),
+         "error decoding response body"},
         {testing::close_connection(),
          "backend unreachable: error sending request for url (" + url + ")"},
         {testing::hang(), "backend unreachable: error sending request for url (" + url + ")"},

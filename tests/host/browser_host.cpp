@@ -115,7 +115,7 @@ private:
 
 // The body of POST /test/deep-link: one URL text or a list of them.
 std::optional<std::vector<std::string>> deep_link_urls(const std::string& body) {
-    Json value = Json::parse(body, nullptr, false);
+    Json value = parse_json(body).value_or(Json());
     if (value.is_string())
         return std::vector<std::string>{value.get<std::string>()};
     if (!value.is_array())
@@ -238,9 +238,10 @@ int run_browser_host(int argc, char** argv) {
             call.args = Json{{"path", path.release_value()}};
             call.bytes = req.body;
         } else if (!req.body.empty()) {
-            call.args = Json::parse(req.body, nullptr, false);
-            if (call.args.is_discarded() || !call.args.is_object())
+            std::optional<Json> args = parse_json(req.body);
+            if (!args || !args->is_object())
                 return json_reply(res, 400, "malformed call: arguments are not an object");
+            call.args = std::move(*args);
         }
         auto answer = std::make_shared<std::promise<Answer>>();
         auto answered = std::make_shared<std::atomic<bool>>(false);
@@ -273,10 +274,10 @@ int run_browser_host(int argc, char** argv) {
     server.Post("/test/dialog", [&](const httplib::Request& req, httplib::Response& res) {
         if (!authorised(req))
             return json_reply(res, 401, "missing or wrong token");
-        Json answer = Json::parse(req.body, nullptr, false);
-        if (answer.is_discarded())
+        std::optional<Json> answer = parse_json(req.body);
+        if (!answer)
             return json_reply(res, 400, "the dialog answer is not JSON");
-        dialogs.push(std::move(answer));
+        dialogs.push(std::move(*answer));
         json_reply(res, 200, nullptr);
     });
 
@@ -312,7 +313,7 @@ int run_browser_host(int argc, char** argv) {
         testing::FakeCloud* cloud = cloud_for(req, res);
         if (!cloud)
             return;
-        Json script = Json::parse(req.body, nullptr, false);
+        Json script = parse_json(req.body).value_or(Json());
         if (!script.is_object() || !script["endpoint"].is_string() ||
             !script["status"].is_number_integer())
             return json_reply(res, 400, "expected {\"endpoint\", \"status\", \"body\"}");

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "support/hostile_json.hpp"
+
 namespace quorvel::shell {
 namespace {
 
 TEST(BridgeProtocol, ReadsPageMessages) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* cmd;    // nullptr: the error below
         const char* args;   // expected arguments
         const char* bytes;  // expected raw bytes
@@ -31,18 +35,22 @@ TEST(BridgeProtocol, ReadsPageMessages) {
         {R"({"cmd":5})", nullptr, nullptr, nullptr, "malformed call: no command name"},
         {R"(["get_scenes"])", nullptr, nullptr, nullptr, "malformed call: not a JSON object"},
         {"not json", nullptr, nullptr, nullptr, "malformed call: not a JSON object"},
+        {R"({"cmd":"get_scenes","args":{"manuscriptId":)" + testing::nested_arrays(600) + "}}",
+         nullptr, nullptr, nullptr, "malformed call: not a JSON object"},
+        {testing::deep_member_object(R"(,"cmd":"get_manuscripts")"), nullptr, nullptr, nullptr,
+         "malformed call: not a JSON object"},
     };
     for (const auto& c : cases) {
         auto call = parse_page_message(c.text);
         if (!c.cmd) {
-            ASSERT_TRUE(call.is_error()) << c.text;
-            EXPECT_EQ(call.error(), c.error) << c.text;
+            ASSERT_TRUE(call.is_error()) << c.text.substr(0, 80);
+            EXPECT_EQ(call.error(), c.error) << c.text.substr(0, 80);
             continue;
         }
-        ASSERT_FALSE(call.is_error()) << c.text << ": " << call.error();
+        ASSERT_FALSE(call.is_error()) << c.text.substr(0, 80) << ": " << call.error();
         EXPECT_EQ(call.value().cmd, c.cmd);
-        EXPECT_EQ(call.value().args, Json::parse(c.args)) << c.text;
-        EXPECT_EQ(call.value().bytes, c.bytes) << c.text;
+        EXPECT_EQ(call.value().args, Json::parse(c.args)) << c.text.substr(0, 80);
+        EXPECT_EQ(call.value().bytes, c.bytes) << c.text.substr(0, 80);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <zstd.h>
 
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace quorvel::testing {
@@ -200,6 +201,11 @@ void write_file(const std::filesystem::path& path, const std::string& data) {
     out << data;
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace quorvel::testing

@@ -37,5 +37,7 @@ std::string word_document(const std::string& body);
 std::string word_paragraph(const std::vector<std::string>& runs, const std::string& style = "");
 
 void write_file(const std::filesystem::path& path, const std::string& data);
+// The whole file's bytes; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
 
 }  // namespace quorvel::testing

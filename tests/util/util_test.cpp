@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
 #include <set>
+#include <string_view>
 
 #include "util/base64.hpp"
 #include "util/random.hpp"
@@ -49,13 +49,30 @@ TEST(Result, StringValueIsNotMistakenForAnError) {
     EXPECT_EQ(r.value(), "value");
 }
 
+// xxxxxxxx-xxxx-4xxx-Nxxx-xxxxxxxxxxxx in lower-case hex, N one of 8, 9, a, b.
+bool is_uuid_v4(std::string_view id) {
+    constexpr std::string_view FORM = "xxxxxxxx-xxxx-4xxx-Nxxx-xxxxxxxxxxxx";
+    if (id.size() != FORM.size())
+        return false;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        bool hex = (id[i] >= '0' && id[i] <= '9') || (id[i] >= 'a' && id[i] <= 'f');
+        bool ok = FORM[i] == 'x'   ? hex
+                  : FORM[i] == 'N' ? std::string_view("89ab").find(id[i]) != std::string_view::npos
+                                   : id[i] == FORM[i];
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 TEST(Uuid, Version4LowerCaseHyphenated) {
-    static const std::regex form(
-        "^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+    EXPECT_FALSE(is_uuid_v4("0f8fad5b-d9cb-469f-c165-70867728950e"));  // variant nibble c
+    EXPECT_FALSE(is_uuid_v4("0f8fad5b-d9cb-369f-a165-70867728950e"));  // version 3
+    EXPECT_FALSE(is_uuid_v4("0F8FAD5B-D9CB-469F-A165-70867728950E"));  // upper case
     std::set<std::string> seen;
     for (int i = 0; i < 200; ++i) {
         std::string id = new_uuid_v4();
-        EXPECT_TRUE(std::regex_match(id, form)) << id;
+        EXPECT_TRUE(is_uuid_v4(id)) << id;
         seen.insert(id);
     }
     EXPECT_EQ(seen.size(), 200u);
