@@ -8,6 +8,7 @@
 #include "shell/asset_server.hpp"
 #include "shell/bridge_protocol.hpp"
 #include "shell/desktop/page_scripts.hpp"
+#include "shell/desktop/rendering.hpp"
 
 namespace quorvel::shell::desktop {
 namespace {
@@ -61,20 +62,6 @@ void make_private_dir(const std::filesystem::path& path) {
     chmod(path.c_str(), 0700);
 }
 
-// Composites only the parts of the window that changed (a typed letter, a blinking caret) instead
-// of the whole window for every frame.
-void enable_damage_tracking(WebKitWebView* view) {
-    WebKitSettings* settings = webkit_web_view_get_settings(view);
-    WebKitFeatureList* features = webkit_settings_get_all_features();
-    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
-        WebKitFeature* feature = webkit_feature_list_get(features, i);
-        if (std::string_view(webkit_feature_get_identifier(feature)) ==
-            "UseDamagingInformationForCompositing")
-            webkit_settings_set_feature_enabled(settings, feature, TRUE);
-    }
-    webkit_feature_list_unref(features);
-}
-
 void on_alert_response(GtkDialog* dialog, gint response, gpointer data) {
     auto* script_dialog = static_cast<WebKitScriptDialog*>(data);
     if (webkit_script_dialog_get_dialog_type(script_dialog) == WEBKIT_SCRIPT_DIALOG_CONFIRM)
@@ -117,7 +104,7 @@ AppWebView::AppWebView(Runtime& runtime, const std::optional<std::filesystem::pa
     m_view = WEBKIT_WEB_VIEW(
         g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context.get(),
                                        "user-content-manager", m_content.get(), nullptr)));
-    enable_damage_tracking(m_view);
+    choose_rendering(webkit_web_view_get_settings(m_view));
     g_signal_connect(m_view, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(m_view, "script-dialog", G_CALLBACK(on_script_dialog), this);
 }
