@@ -25,7 +25,7 @@ public:
     void answer(const Answer& answer) {
         if (!m_reply)
             return;
-        std::string text = to_wire(answer_envelope(answer));
+        std::string text = envelope_wire(answer);
         // Built in the message's own context: a value from another context would not reach it.
         JSCValue* value = jsc_value_new_from_json(m_context, text.c_str());
         webkit_script_message_reply_return_value(m_reply, value);
