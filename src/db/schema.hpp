@@ -5,7 +5,8 @@
 
 namespace quorvel::db {
 
-// Write-ahead journal, enforced foreign keys, the five tables and the column migrations.
+// Write-ahead journal, enforced foreign keys, the five tables, the column migrations and the
+// indexes.
 Result<void> prepare_schema(Database& database);
 
 }  // namespace quorvel::db

@@ -37,11 +37,9 @@ std::string to_wire(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Json answer_envelope(const Answer& answer) {
-    Json envelope = Json::object();
-    envelope["ok"] = answer.ok;
-    envelope[answer.ok ? "value" : "error"] = answer.value;
-    return envelope;
+std::string envelope_wire(const Answer& answer) {
+    return (answer.ok ? R"({"ok":true,"value":)" : R"({"ok":false,"error":)") +
+           to_wire(answer.value) + "}";
 }
 
 Result<std::string> decode_base64(std::string_view text) {

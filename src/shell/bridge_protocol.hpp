@@ -38,8 +38,9 @@ Result<PageCall> parse_page_message(std::string_view text);
 // JSON text for the page; text that is not valid UTF-8 is replaced rather than failing the answer.
 std::string to_wire(const Json& value);
 
-// The envelope the page's promise resolves with.
-Json answer_envelope(const Answer& answer);
+// The JSON text of the envelope the page's promise resolves with. The answer's value is written
+// in place, never copied: a reply can hold thousands of records.
+std::string envelope_wire(const Answer& answer);
 
 // Standard Base64 with padding, strictly.
 Result<std::string> decode_base64(std::string_view text);

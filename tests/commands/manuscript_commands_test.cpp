@@ -37,6 +37,41 @@ TEST(LibraryCommandTable, HoldsTheSixteenCommandsOnTheMainThread) {
     }
 }
 
+// Every statement a library command runs, the foreign-key checks of the deletes included, finds
+// its rows through an index: in a library of thousands of manuscripts a scan of a whole table
+// keeps the window waiting for a quarter of a second or more.
+TEST(LibraryCommandTable, NoCommandScansATable) {
+    for (auto [command, args] : ALL_LIBRARY_CALLS) {
+        TempDir dir;
+        TestCore core(dir.path() / "com.quorvel.desktop");
+        core.sign_in("alice");
+        run_sql(*core.db, R"sql(
+            INSERT INTO manuscripts (id, title, imported_at, user_sub) VALUES ('m1', 'Mine', '2025-01-01T10:00:00+00:00', 'alice');
+            INSERT INTO scenes (id, manuscript_id, position) VALUES ('s1', 'm1', 0), ('s2', 'm1', 1);
+            INSERT INTO characters (id, manuscript_id, canonical_name, first_scene_id, last_scene_id, total_appearances)
+                VALUES ('c1', 'm1', 'Ann', 's1', 's2', 3), ('c2', 'm1', 'Bo', 's1', 's1', 1);
+            INSERT INTO scene_characters VALUES ('s1', 'c1'), ('s2', 'c1'), ('s1', 'c2');
+            INSERT INTO analysis_cache (id, manuscript_id, version_hash) VALUES ('a1', 'm1', 'h');
+        )sql");
+        std::vector<std::string> scanning;
+        sqlite3* handle = MUST(core.db->lock())->handle();
+        sqlite3_trace_v2(
+            handle, SQLITE_TRACE_PROFILE,
+            [](unsigned, void* context, void* statement, void*) {
+                auto* finished = static_cast<sqlite3_stmt*>(statement);
+                if (sqlite3_stmt_status(finished, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0) > 0)
+                    static_cast<std::vector<std::string>*>(context)->push_back(
+                        sqlite3_sql(finished));
+                return 0;
+            },
+            &scanning);
+        CallOutcome outcome = core.call(command, Json::parse(args));
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        EXPECT_TRUE(outcome.ok) << command << ": " << outcome.value.dump();
+        EXPECT_EQ(scanning, std::vector<std::string>()) << command;
+    }
+}
+
 class ManuscriptCommands : public LibraryTest {
 protected:
     ManuscriptCommands() {

@@ -71,6 +71,20 @@ const std::vector<std::string> ANALYSIS_COLUMNS = {"id",
                                                    "dead_weight_scenes",
                                                    "pov_breaks"};
 
+// The indexes beyond the primary keys', with their columns.
+constexpr const char* INDEX_LIST =
+    "SELECT m.name || ': ' || group_concat(i.name, ', ') FROM sqlite_master m, "
+    "pragma_index_info(m.name) i WHERE m.type = 'index' AND m.sql IS NOT NULL "
+    "GROUP BY m.name ORDER BY m.name";
+const std::vector<std::string> INDEXES = {
+    "analysis_cache_by_manuscript: manuscript_id",
+    "characters_by_first_scene: first_scene_id",
+    "characters_by_last_scene: last_scene_id",
+    "characters_by_manuscript: manuscript_id",
+    "manuscripts_by_user: user_sub",
+    "scene_characters_by_character: character_id",
+    "scenes_by_manuscript: manuscript_id, position"};
+
 // Sets or unsets an environment variable for one scope.
 class ScopedEnv {
 public:
@@ -132,10 +146,11 @@ TEST(Schema, FirstStartCreatesFolderTablesAndSettings) {
     Statement keys = MUST(Statement::prepare(*db, "PRAGMA foreign_keys"));
     ASSERT_TRUE(MUST(keys.step()));
     EXPECT_EQ(MUST(keys.integer(0)), 1);
-    // Only the tables: no index beyond the primary keys', no trigger, no view.
+    // Only the tables and the lookup indexes: no trigger, no view.
     EXPECT_EQ(strings(*db, "SELECT name FROM sqlite_master WHERE type != 'index' ORDER BY name"),
               (std::vector<std::string>{"analysis_cache", "characters", "manuscripts",
                                         "scene_characters", "scenes"}));
+    EXPECT_EQ(strings(*db, INDEX_LIST), INDEXES);
 }
 
 TEST(Schema, OldFileGainsMissingColumnsWithDefaultsAndKeepsItsRows) {
@@ -197,6 +212,7 @@ TEST(Schema, OldFileGainsMissingColumnsWithDefaultsAndKeepsItsRows) {
                           "SELECT quote(analysis_type) || quote(deep_recommended) || "
                           "quote(pov_breaks) FROM analysis_cache"),
                   std::vector<std::string>{"'standard'0NULL"});
+        EXPECT_EQ(strings(*db, INDEX_LIST), INDEXES);
     }
     auto before = library_snapshot(*MUST(state->lock()));
     state.reset();

@@ -106,10 +106,12 @@ TEST(BridgeProtocol, PercentDecodes) {
 }
 
 TEST(BridgeProtocol, WrapsAnswersInAnEnvelope) {
-    EXPECT_EQ(answer_envelope({true, Json::array({1})}).dump(), R"({"ok":true,"value":[1]})");
-    EXPECT_EQ(answer_envelope({true, nullptr}).dump(), R"({"ok":true,"value":null})");
-    EXPECT_EQ(answer_envelope({false, "Not authenticated"}).dump(),
+    EXPECT_EQ(envelope_wire({true, Json::array({1})}), R"({"ok":true,"value":[1]})");
+    EXPECT_EQ(envelope_wire({true, nullptr}), R"({"ok":true,"value":null})");
+    EXPECT_EQ(envelope_wire({false, "Not authenticated"}),
               R"({"ok":false,"error":"Not authenticated"})");
+    // Text that is not UTF-8 is replaced, not a reason to lose the answer.
+    EXPECT_EQ(envelope_wire({true, "caf\xe9"}), "{\"ok\":true,\"value\":\"caf\xef\xbf\xbd\"}");
 }
 
 }  // namespace

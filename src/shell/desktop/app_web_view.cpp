@@ -8,6 +8,7 @@
 #include "shell/asset_server.hpp"
 #include "shell/bridge_protocol.hpp"
 #include "shell/desktop/page_scripts.hpp"
+#include "shell/desktop/rendering.hpp"
 
 namespace quorvel::shell::desktop {
 namespace {
@@ -24,7 +25,7 @@ public:
     void answer(const Answer& answer) {
         if (!m_reply)
             return;
-        std::string text = to_wire(answer_envelope(answer));
+        std::string text = envelope_wire(answer);
         // Built in the message's own context: a value from another context would not reach it.
         JSCValue* value = jsc_value_new_from_json(m_context, text.c_str());
         webkit_script_message_reply_return_value(m_reply, value);
@@ -103,6 +104,7 @@ AppWebView::AppWebView(Runtime& runtime, const std::optional<std::filesystem::pa
     m_view = WEBKIT_WEB_VIEW(
         g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context.get(),
                                        "user-content-manager", m_content.get(), nullptr)));
+    choose_rendering(webkit_web_view_get_settings(m_view));
     g_signal_connect(m_view, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(m_view, "script-dialog", G_CALLBACK(on_script_dialog), this);
 }
