@@ -16,6 +16,7 @@ import { failureText } from "@/lib/bridge/transport";
 import { useAppStore } from "@/lib/store/app-store";
 import { firstName } from "./first-name";
 import { ManuscriptCard } from "./manuscript-card";
+import { useRevealedCount } from "./use-revealed-count";
 
 const GREETING_COUNT = 8;
 
@@ -35,6 +36,7 @@ export function LibraryPage() {
   const { loadManuscripts, importManuscript, deleteManuscript, clearError } = useAppStore.getState();
   const [greetingIndex] = useState(() => Math.floor(Math.random() * GREETING_COUNT));
   const [verifying, setVerifying] = useState(false);
+  const revealed = useRevealedCount(manuscripts.length);
 
   useEffect(() => {
     void loadManuscripts();
@@ -108,7 +110,7 @@ export function LibraryPage() {
           </div>
         ) : (
           <div className="manuscript-grid">
-            {manuscripts.map((m) => (
+            {manuscripts.slice(0, revealed).map((m) => (
               <ManuscriptCard key={m.id} manuscript={m} onOpen={onOpen} onDelete={onDelete} />
             ))}
           </div>
