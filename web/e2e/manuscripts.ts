@@ -32,7 +32,8 @@ export async function backEnd<T>(host: Host, cmd: string, args: object = {}): Pr
 
 /** Leaves the library and comes back, so it reads the list afresh. */
 export async function reopenLibrary(page: Page): Promise<void> {
-  await page.getByRole("button", { name: "Settings" }).click();
+  // The first top-bar link is Settings, in any language.
+  await page.locator(".topbar-nav .topbar-link").first().click();
   await page.locator(".topbar-logo").click();
   await page.locator(".topbar-back").waitFor({ state: "detached" });
 }

@@ -20,9 +20,8 @@ export function ChapterCard({ group, wordTotal }: { group: ChapterGroup; wordTot
                 {sceneCount} {t(sceneCount === 1 ? "manuscript.scene_one" : "manuscript.scene_other")}
               </span>
               <span className="chapter-meta-sep">·</span>
-              <span>
-                {group.wordCount.toLocaleString()} {t("manuscript.stat_words").toLowerCase()}
-              </span>
+              {/* "207 words": the library's word count text keeps each language's own spelling and order. */}
+              <span>{t("library.words", { count: group.wordCount.toLocaleString() })}</span>
             </span>
           </div>
           <div className="chapter-wc-track">
