@@ -53,6 +53,17 @@ describe("library screen", () => {
     expect(screen.queryAllByRole("button", { name: "Import your first manuscript" })).toHaveLength(count === 0 ? 1 : 0);
   });
 
+  it("puts a long library on screen in slices, in the store's order", async () => {
+    const many = Array.from({ length: 500 }, (_, i) => manuscriptRecord({ id: `m${i}`, title: `Book ${i}` }));
+    fake.answer("get_manuscripts", { value: many });
+    renderLibrary();
+    await waitFor(() => expect(cards().length).toBeGreaterThan(0));
+    expect(cards().length).toBeLessThan(500);
+    await waitFor(() => expect(cards()).toHaveLength(500), { timeout: 10_000 });
+    const titles = [...document.querySelectorAll(".manuscript-card-title")].map((e) => e.textContent);
+    expect(titles).toStrictEqual(many.map((m) => m.title));
+  });
+
   it("shows pills only for present values and a translated unknown author", async () => {
     fake.answer("get_manuscripts", {
       value: [
