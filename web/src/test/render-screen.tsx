@@ -1,5 +1,5 @@
 /* Renders one screen at a path inside a memory router, with a signed-in user and a language. */
-import { render } from "@testing-library/react";
+import { configure, render } from "@testing-library/react";
 import type { ReactElement } from "react";
 import { I18nextProvider } from "react-i18next";
 import { RouterProvider, createMemoryRouter } from "react-router";
@@ -8,6 +8,9 @@ import type { Claims } from "@/lib/auth/jwt";
 import type { Manuscript } from "@/lib/bridge/records";
 import { createI18n } from "@/lib/i18n/i18n";
 import type { Language } from "@/lib/i18n/languages";
+
+// Screens answer through promises and timers; on a busy machine a second is not always enough.
+configure({ asyncUtilTimeout: 5000 });
 
 interface Options {
   user?: Claims | null;

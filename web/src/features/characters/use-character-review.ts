@@ -3,7 +3,7 @@
  * changed locally by each command that succeeds. Every handler catches its own failure, shows
  * it in the banner and answers false; the list and the manuscript then stay as they were.
  */
-import { useCallback, useEffect, useState } from "react";
+import { useState } from "react";
 import {
   addCharacter,
   approveCharacter,
@@ -15,36 +15,23 @@ import {
 } from "@/lib/bridge/commands";
 import type { Character, Manuscript } from "@/lib/bridge/records";
 import { failureText } from "@/lib/bridge/transport";
+import { useBridgeLoad } from "@/lib/bridge/use-bridge-load";
 import { added, approved, merged, removed } from "./review-list";
 
 export function useCharacterReview(manuscriptId: string) {
   const [manuscript, setManuscript] = useState<Manuscript | null>(null);
   const [characters, setCharacters] = useState<Character[]>([]);
-  const [loading, setLoading] = useState(true);
-  const [error, setError] = useState<string | null>(null);
-
-  useEffect(() => {
-    let current = true;
-    setLoading(true);
-    Promise.all([getManuscript(manuscriptId), getCharacters(manuscriptId)])
-      .then(([m, list]) => {
-        if (!current) return;
-        setManuscript(m);
-        setCharacters(list);
-      })
-      .catch((failure: unknown) => {
-        if (current) setError(failureText(failure));
-      })
-      .finally(() => {
-        if (current) setLoading(false);
-      });
-    return () => {
-      current = false;
-    };
-  }, [manuscriptId]);
+  const { loading, error, setError } = useBridgeLoad(
+    manuscriptId,
+    () => Promise.all([getManuscript(manuscriptId), getCharacters(manuscriptId)]),
+    ([m, list]) => {
+      setManuscript(m);
+      setCharacters(list);
+    },
+  );
 
   /** Sends one command; on success applies its change, on failure shows the text. */
-  const run = useCallback(async <T>(send: () => Promise<T>, apply: (reply: T) => void): Promise<boolean> => {
+  async function run<T>(send: () => Promise<T>, apply: (reply: T) => void): Promise<boolean> {
     try {
       apply(await send());
       return true;
@@ -52,7 +39,7 @@ export function useCharacterReview(manuscriptId: string) {
       setError(failureText(failure));
       return false;
     }
-  }, []);
+  }
 
   const approve = (id: string) => run(() => approveCharacter(id), () => setCharacters((l) => approved(l, id)));
 

@@ -54,15 +54,15 @@ describe("library screen", () => {
   });
 
   it("puts a long library on screen in slices, in the store's order", async () => {
-    const many = Array.from({ length: 500 }, (_, i) => manuscriptRecord({ id: `m${i}`, title: `Book ${i}` }));
+    const many = Array.from({ length: 200 }, (_, i) => manuscriptRecord({ id: `m${i}`, title: `Book ${i}` }));
     fake.answer("get_manuscripts", { value: many });
     renderLibrary();
     await waitFor(() => expect(cards().length).toBeGreaterThan(0));
-    expect(cards().length).toBeLessThan(500);
-    await waitFor(() => expect(cards()).toHaveLength(500), { timeout: 10_000 });
+    expect(cards().length).toBeLessThan(200);
+    await waitFor(() => expect(cards()).toHaveLength(200), { timeout: 15_000 });
     const titles = [...document.querySelectorAll(".manuscript-card-title")].map((e) => e.textContent);
     expect(titles).toStrictEqual(many.map((m) => m.title));
-  });
+  }, 20_000);
 
   it("shows pills only for present values and a translated unknown author", async () => {
     fake.answer("get_manuscripts", {

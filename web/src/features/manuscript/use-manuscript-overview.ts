@@ -1,12 +1,11 @@
 /*
  * The four reads behind the manuscript screen, sent together. All four land together or,
- * when any fails, none does and the first failure's text is kept. A reply for an id the
- * screen has left is dropped.
+ * when any fails, none does and the first failure's text is kept.
  */
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { getCharacters, getManuscript, getSceneCharacters, getScenes } from "@/lib/bridge/commands";
 import type { Character, Manuscript, Scene, SceneCharacter } from "@/lib/bridge/records";
-import { failureText } from "@/lib/bridge/transport";
+import { useBridgeLoad } from "@/lib/bridge/use-bridge-load";
 
 export interface Overview {
   manuscript: Manuscript | null;
@@ -17,28 +16,19 @@ export interface Overview {
 
 const EMPTY: Overview = { manuscript: null, scenes: [], characters: [], links: [] };
 
+async function readOverview(id: string): Promise<Overview> {
+  const [manuscript, scenes, characters, links] = await Promise.all([
+    getManuscript(id),
+    getScenes(id),
+    getCharacters(id),
+    getSceneCharacters(id),
+  ]);
+  return { manuscript, scenes, characters, links };
+}
+
 export function useManuscriptOverview(id: string) {
   const [overview, setOverview] = useState<Overview>(EMPTY);
-  const [loading, setLoading] = useState(true);
-  const [error, setError] = useState<string | null>(null);
-
-  useEffect(() => {
-    let current = true;
-    setLoading(true);
-    Promise.all([getManuscript(id), getScenes(id), getCharacters(id), getSceneCharacters(id)])
-      .then(([manuscript, scenes, characters, links]) => {
-        if (current) setOverview({ manuscript, scenes, characters, links });
-      })
-      .catch((failure: unknown) => {
-        if (current) setError(failureText(failure));
-      })
-      .finally(() => {
-        if (current) setLoading(false);
-      });
-    return () => {
-      current = false;
-    };
-  }, [id]);
+  const { loading, error, setError } = useBridgeLoad(id, () => readOverview(id), setOverview);
 
   /** Applies a saved change to the manuscript on screen, without reading it again. */
   const patchManuscript = (change: Partial<Manuscript>) =>
