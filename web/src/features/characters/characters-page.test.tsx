@@ -142,8 +142,7 @@ describe("character review: each command's effect on the screen", () => {
     steps({ card, row });
     await waitFor(() => expect(fake.sent(cmd)).toHaveLength(1));
     expect(fake.sent(cmd)[0]?.args).toStrictEqual(args);
-    await waitFor(() => expect(pendingNames()).toStrictEqual(pending));
-    expect(confirmedRows()).toStrictEqual(confirmed);
+    await waitFor(() => expect([pendingNames(), confirmedRows()]).toStrictEqual([pending, confirmed]));
     expect(screen.queryByRole("alert")).toBeNull();
     expect(fake.sent("get_characters")).toHaveLength(1);
   });
@@ -193,7 +192,7 @@ describe("character review: the add form", () => {
     fireEvent.submit(nameInput().form!);
     await waitFor(() => expect(fake.sent("add_character")[0]?.args).toStrictEqual({ manuscriptId: "m1", name: "Ann", aliases: null }));
     // Done: the form closes, and opens empty next time.
-    click(document.body, "+ Add character manually");
+    fireEvent.click(await screen.findByRole("button", { name: "+ Add character manually" }));
     expect([nameInput().value, aliasInput().value]).toStrictEqual(["", ""]);
   });
 

@@ -48,9 +48,12 @@ describe("library screen", () => {
   ])("%i manuscripts give the subtitle %j", async (count, subtitle) => {
     fake.answer("get_manuscripts", { value: Array.from({ length: count }, (_, i) => manuscriptRecord({ id: `m${i}` })) });
     renderLibrary();
-    await waitFor(() => expect(document.querySelector(".page-subtitle")?.textContent).toBe(subtitle));
-    expect(cards()).toHaveLength(count);
-    expect(screen.queryAllByRole("button", { name: "Import your first manuscript" })).toHaveLength(count === 0 ? 1 : 0);
+    const shown = () => [
+      document.querySelector(".page-subtitle")?.textContent,
+      cards().length,
+      screen.queryAllByRole("button", { name: "Import your first manuscript" }).length,
+    ];
+    await waitFor(() => expect(shown()).toStrictEqual([subtitle, count, count === 0 ? 1 : 0]));
   });
 
   it("puts a long library on screen in slices, in the store's order", async () => {
@@ -119,6 +122,8 @@ describe("library screen", () => {
     expect(cards()).toHaveLength(1);
     expect(fake.sent("verify_pending_characters")[0]?.args).toStrictEqual({ manuscriptId: "new", accessToken: "at-7" });
 
+    // The review follows the verification even when the writer has gone elsewhere meanwhile.
+    await act(() => router.navigate("/settings"));
     await act(async () => verified.reject("backend unreachable: timeout"));
     expect(router.state.location.pathname).toBe("/manuscript/new/characters");
     expect(useAppStore.getState().error).toBeNull();
@@ -168,10 +173,12 @@ describe("library screen", () => {
       title: "Delete manuscript",
       kind: "warning",
     });
-    await waitFor(() => expect(cards()).toHaveLength(left));
-    expect(fake.sent("delete_manuscript").map((c) => c.args)).toStrictEqual(reply ? [{ id: "a" }] : []);
-    expect(fake.sent("get_manuscripts")).toHaveLength(1);
+    if (reply) await waitFor(() => expect(fake.sent("delete_manuscript").map((c) => c.args)).toStrictEqual([{ id: "a" }]));
     if (banner) expect((await screen.findByRole("alert")).textContent).toContain(banner);
-    else expect(screen.queryByRole("alert")).toBeNull();
+    await waitFor(() => expect(cards()).toHaveLength(left));
+    await act(async () => {});
+    expect(fake.sent("delete_manuscript")).toHaveLength(reply ? 1 : 0);
+    expect(fake.sent("get_manuscripts")).toHaveLength(1);
+    if (!banner) expect(screen.queryByRole("alert")).toBeNull();
   });
 });
