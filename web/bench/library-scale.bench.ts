@@ -26,6 +26,7 @@ test("library of 2,000 manuscripts", async ({ page, host }, testInfo) => {
 
   await page.getByRole("button", { name: "Settings" }).click();
   await page.evaluate(() => {
+    performance.clearResourceTimings();
     const probe = window as unknown as Probe;
     probe.longTasks = [];
     new PerformanceObserver((list) => {
@@ -51,8 +52,8 @@ test("library of 2,000 manuscripts", async ({ page, host }, testInfo) => {
     COUNT,
   );
   const list = await page.evaluate(() => {
-    const entries = performance.getEntriesByType("resource").filter((e) => e.name.includes("/ipc/get_manuscripts"));
-    return entries[entries.length - 1]?.duration ?? NaN;
+    const entry = performance.getEntriesByType("resource").find((e) => e.name.includes("/ipc/get_manuscripts"));
+    return entry?.duration ?? NaN;
   });
   const openTasks = await page.evaluate(() => (window as unknown as Probe).longTasks.splice(0));
 
