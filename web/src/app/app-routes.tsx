@@ -5,24 +5,26 @@
  */
 import { useMemo } from "react";
 import { Navigate, type RouteObject, RouterProvider, createMemoryRouter } from "react-router";
+import { CharactersPage } from "@/features/characters/characters-page";
+import { LibraryPage } from "@/features/library/library-page";
+import { ManuscriptPage } from "@/features/manuscript/manuscript-page";
 import { SettingsPage } from "@/features/settings/settings-page";
 import { SignInPage } from "@/features/sign-in/sign-in-page";
 import { useAuth } from "@/lib/auth/auth-context";
 import { AppLayout } from "./app-layout";
 
 // One line per screen; a path whose screen has not landed yet shows the empty frame.
+export const screenRoutes: RouteObject[] = [
+  { path: "/library", element: <LibraryPage /> },
+  { path: "/manuscript/:id", element: <ManuscriptPage /> },
+  { path: "/manuscript/:id/characters", element: <CharactersPage /> },
+  { path: "/manuscript/:id/analysis", element: null },
+  { path: "/settings", element: <SettingsPage /> },
+];
+
 export const routes: RouteObject[] = [
   { path: "/", element: <Navigate to="/library" replace /> },
-  {
-    element: <AppLayout />,
-    children: [
-      { path: "/library", element: null },
-      { path: "/manuscript/:id", element: null },
-      { path: "/manuscript/:id/characters", element: null },
-      { path: "/manuscript/:id/analysis", element: null },
-      { path: "/settings", element: <SettingsPage /> },
-    ],
-  },
+  { element: <AppLayout />, children: screenRoutes },
 ];
 
 function SignedInRouter() {

@@ -9,6 +9,8 @@ const transport = installFakeTransport();
 let fake: FakeTransport;
 beforeEach(() => {
   fake = transport();
+  // The library opens first after sign-in; it reads an empty list.
+  fake.answer("get_manuscripts", { value: [] });
 });
 
 const tokens = { access_token: "at-1", id_token: idToken({ name: "Zoë Müller", email: "zoe@example.com" }) };
