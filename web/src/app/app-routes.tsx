@@ -5,22 +5,23 @@
  */
 import { useMemo } from "react";
 import { Navigate, type RouteObject, RouterProvider, createMemoryRouter } from "react-router";
+import { AnalysisPage } from "@/features/analysis/analysis-page";
 import { SignInPage } from "@/features/sign-in/sign-in-page";
 import { useAuth } from "@/lib/auth/auth-context";
 import { AppLayout } from "./app-layout";
 
-// The screens of these paths land with their own features; until then the frame shows empty.
-export const SCREEN_PATHS = [
-  "/library",
-  "/manuscript/:id",
-  "/manuscript/:id/characters",
-  "/manuscript/:id/analysis",
-  "/settings",
-] as const;
+// One line per screen; a path whose screen has not landed yet shows the empty frame.
+export const screenRoutes: RouteObject[] = [
+  { path: "/library", element: null },
+  { path: "/manuscript/:id", element: null },
+  { path: "/manuscript/:id/characters", element: null },
+  { path: "/manuscript/:id/analysis", element: <AnalysisPage /> },
+  { path: "/settings", element: null },
+];
 
 export const routes: RouteObject[] = [
   { path: "/", element: <Navigate to="/library" replace /> },
-  { element: <AppLayout />, children: SCREEN_PATHS.map((path) => ({ path, element: null })) },
+  { element: <AppLayout />, children: screenRoutes },
 ];
 
 function SignedInRouter() {
