@@ -8,7 +8,7 @@
 //
 // Tests script answers per endpoint; the browser host's --fake-services runs it in Mode::Defaults,
 // where the service answers a balance of 100, confirms every name, and completes every analysis
-// at once with sample_result().
+// at once with sample_result() of the type it was submitted with.
 #pragma once
 
 #include <memory>
@@ -77,8 +77,8 @@ public:
     // Ends every hanging request (their connections close).
     void release();
 
-    // The small, valid analysis result of Mode::Defaults.
-    static Json sample_result();
+    // The full analysis result of Mode::Defaults for the type ("standard" when unknown).
+    static Json sample_result(std::string_view type = "standard");
 
 private:
     struct State;

@@ -13,6 +13,11 @@
 //                                     (cancel) or true/false (confirm); with none queued a dialog
 //                                     answers null, a confirmation false
 //   GET  /test/opened                 the URLs the opener was asked to open, in order
+//   POST /test/cloud                  with --fake-services, scripts the fake cloud API's next
+//   answer
+//                                     to an endpoint: {"endpoint": "GET /v1/users/me", "status":
+//                                     200, "body": JSON (a JSON string goes as plain text),
+//                                     "always": false (true: every later request)}
 // Synchronous commands run one at a time on the main thread; HTTP threads queue and wait.
 #include <httplib.h>
 #include <signal.h>
@@ -26,6 +31,7 @@
 #include <string>
 #include <thread>
 
+#include "fakes/fake_cloud.hpp"
 #include "host/event_stream.hpp"
 #include "host/fake_services.hpp"
 #include "host/main_queue.hpp"
@@ -154,6 +160,30 @@ void json_reply(httplib::Response& res, int status, const Json& value) {
     res.set_content(shell::to_wire(value), "application/json");
 }
 
+// An answer for the fake cloud API, scripted by a test through POST /test/cloud.
+struct CloudScript {
+    std::string endpoint;
+    testing::FakeReply reply;
+    bool always = false;
+};
+
+Result<CloudScript> parse_cloud_script(const std::string& body) {
+    Json script = Json::parse(body, nullptr, false);
+    auto endpoint = string_member(script, "endpoint");
+    if (!endpoint)
+        return Error("the cloud script needs an \"endpoint\" text such as \"GET /v1/users/me\"");
+    if (!script.contains("status") || !script["status"].is_number_integer())
+        return Error("the cloud script needs an integer \"status\"");
+    const Json& answer = script.contains("body") ? script["body"] : Json(nullptr);
+    CloudScript out;
+    out.endpoint = *endpoint;
+    out.reply = answer.is_string() ? testing::reply(script["status"].get<int>(),
+                                                    answer.get<std::string>(), "text/plain")
+                                   : testing::reply(script["status"].get<int>(), answer.dump());
+    out.always = script.contains("always") && script["always"] == true;
+    return out;
+}
+
 }  // namespace
 
 int run_browser_host(int argc, char** argv) {
@@ -274,6 +304,22 @@ int run_browser_host(int argc, char** argv) {
         if (!authorised(req))
             return json_reply(res, 401, "missing or wrong token");
         json_reply(res, 200, host_shell.opened());
+    });
+
+    server.Post("/test/cloud", [&](const httplib::Request& req, httplib::Response& res) {
+        if (!authorised(req))
+            return json_reply(res, 401, "missing or wrong token");
+        if (!fakes || fakes->cloud == nullptr)
+            return json_reply(res, 409, "the host runs without --fake-services");
+        auto script = parse_cloud_script(req.body);
+        if (script.is_error())
+            return json_reply(res, 400, script.error());
+        auto [endpoint, reply, always] = script.release_value();
+        if (always)
+            fakes->cloud->always(endpoint, std::move(reply));
+        else
+            fakes->cloud->queue(endpoint, std::move(reply));
+        json_reply(res, 200, nullptr);
     });
 
     const config::EmbeddedAssetTable& assets = runtime.context().assets();

@@ -217,5 +217,48 @@ TEST(BrowserHost, FakeServicesAnswerLikeAHealthyCloud) {
     EXPECT_EQ(Json::parse(balance->body), 100);
 }
 
+TEST(BrowserHost, TestsScriptTheFakeCloud) {
+    testing::TempDir dir;
+    BrowserHost host(dir.path(), true);
+    httplib::Client client("127.0.0.1", host.port);
+    httplib::Headers auth{{"X-Quorvel-Token", host.token}};
+    auto script = [&](const Json& body) {
+        return client.Post("/test/cloud", auth, body.dump(), "application/json")->status;
+    };
+    auto balance = [&] {
+        auto res = host.ipc("get_credit_balance", {{"accessToken", nullptr}, {"email", nullptr}});
+        return std::pair(res->status, Json::parse(res->body));
+    };
+
+    ASSERT_EQ(
+        script(
+            {{"endpoint", "GET /v1/users/me"}, {"status", 200}, {"body", {{"credit_balance", 1}}}}),
+        200);
+    ASSERT_EQ(script({{"endpoint", "GET /v1/users/me"}, {"status", 500}, {"body", "busy"}}), 200);
+    EXPECT_EQ(balance(), std::pair(200, Json(1)));
+    EXPECT_EQ(balance(), std::pair(400, Json("backend error 500: busy")));
+    EXPECT_EQ(balance(), std::pair(200, Json(100)));
+
+    ASSERT_EQ(script({{"endpoint", "GET /v1/users/me"},
+                      {"status", 200},
+                      {"body", {{"credit_balance", 2}}},
+                      {"always", true}}),
+              200);
+    EXPECT_EQ(balance(), std::pair(200, Json(2)));
+    EXPECT_EQ(balance(), std::pair(200, Json(2)));
+
+    EXPECT_EQ(script({{"status", 200}}), 400);
+    EXPECT_EQ(client.Post("/test/cloud", "{}", "application/json")->status, 401);
+}
+
+TEST(BrowserHost, CloudScriptsNeedTheFakes) {
+    testing::TempDir dir;
+    BrowserHost host(dir.path());
+    httplib::Client client("127.0.0.1", host.port);
+    httplib::Headers auth{{"X-Quorvel-Token", host.token}};
+    Json script{{"endpoint", "GET /v1/users/me"}, {"status", 200}};
+    EXPECT_EQ(client.Post("/test/cloud", auth, script.dump(), "application/json")->status, 409);
+}
+
 }  // namespace
 }  // namespace quorvel::host

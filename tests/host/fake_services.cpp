@@ -19,6 +19,7 @@ Result<FakeServices> start_fake_services() {
         FakeServices services;
         services.auth_base_url = running->provider.base_url();
         services.api_base_url = running->cloud.base_url();
+        services.cloud = &running->cloud;
         services.running = running;
         return services;
     } catch (const std::exception& e) {
