@@ -47,7 +47,8 @@ describe("sign-in screen", () => {
   it("keeps its timings: 38 ms a character, caret every 520 ms while typing, 3.2 s rest, 0.5 s fade", () => {
     renderPage(() => Promise.resolve());
     const box = () => document.querySelector<HTMLElement>(".sign-in-tagline");
-    const caret = () => box()?.querySelector<HTMLElement>("span")?.style.opacity;
+    const caret = () => (box()?.querySelector(".sign-in-caret")?.classList.contains("hidden") ? "0" : "1");
+    const fading = () => box()?.classList.contains("fading");
     advance(37);
     expect(tagline()).toBe("|");
     advance(1);
@@ -66,14 +67,14 @@ describe("sign-in screen", () => {
     expect(tagline()).toBe("Editorial analysis made for novelists, by novelists|");
     expect(caret()).toBe("0");
     advance(3199);
-    expect(box()?.style.opacity).toBe("1");
+    expect(fading()).toBe(false);
     advance(1);
-    expect(box()?.style.opacity).toBe("0");
+    expect(fading()).toBe(true);
     advance(499);
     expect(tagline()).toBe("Editorial analysis made for novelists, by novelists|");
     advance(1);
     expect(tagline()).toBe("|");
-    expect(box()?.style.opacity).toBe("1");
+    expect(fading()).toBe(false);
     expect(caret()).toBe("1");
   });
 

@@ -4,7 +4,7 @@
  * the back end reports "auth-error", or for at most a minute, after which the button returns.
  * Its own texts stay English; the tagline and the about link follow the typed language.
  */
-import { type CSSProperties, useEffect, useState } from "react";
+import { useEffect, useState } from "react";
 import { useAuth } from "@/lib/auth/auth-context";
 import { useBridgeEvent } from "@/lib/bridge/use-bridge-event";
 import { type TypewriterTiming, useTypewriter } from "@/lib/typewriter/use-typewriter";
@@ -19,50 +19,10 @@ export const WAITING_LIMIT_MS = 60_000;
 export const TAGLINE_TIMING: TypewriterTiming = { stepMs: 38, restMs: 3200, fadeMs: 500, caretMs: 520 };
 const TAGLINE_TEXTS = signInTaglines.map((tagline) => tagline.text);
 
-const page: CSSProperties = {
-  position: "relative",
-  zIndex: 1,
-  height: "100%",
-  display: "flex",
-  flexDirection: "column",
-  alignItems: "center",
-  justifyContent: "center",
-};
-
-const productWord: CSSProperties = {
-  fontFamily: "var(--font-body)",
-  fontSize: 52,
-  fontWeight: 700,
-  letterSpacing: "-0.03em",
-  lineHeight: 1,
-  color: "var(--content-text)",
-  marginBottom: 24,
-};
-
-function buttonStyle(hovered: boolean, waiting: boolean): CSSProperties {
-  const hot = hovered && !waiting;
-  return {
-    fontFamily: "var(--font-body)",
-    fontSize: 17,
-    fontWeight: 400,
-    letterSpacing: "0.02em",
-    color: hot ? "#fff" : "var(--content-text)",
-    background: hot ? "var(--accent)" : "transparent",
-    border: `1px solid ${hot ? "var(--accent)" : "var(--content-text)"}`,
-    borderRadius: 3,
-    padding: "11px 40px",
-    minWidth: 180,
-    opacity: waiting ? 0.45 : hot ? 1 : 0.75,
-    transition: "opacity 0.2s ease, background 0.2s ease, border-color 0.2s ease, color 0.2s ease",
-  };
-}
-
 export function SignInPage() {
   const { signIn } = useAuth();
   const { index, shown, phase, caretVisible } = useTypewriter(TAGLINE_TEXTS, TAGLINE_TIMING);
   const [waiting, setWaiting] = useState(false);
-  const [hovered, setHovered] = useState(false);
-  const [linkHovered, setLinkHovered] = useState(false);
   const [aboutLang, setAboutLang] = useState<string | null>(null);
 
   const taglineLang = signInTaglines[index]?.lang ?? "en";
@@ -85,64 +45,27 @@ export function SignInPage() {
   };
 
   return (
-    <div className="sign-in-page" style={page}>
-      <div style={{ textAlign: "center", marginBottom: 48 }}>
-        <div style={{ display: "flex", justifyContent: "center", marginBottom: 20 }}>
+    <div className="sign-in-page">
+      <div className="sign-in-hero">
+        <div className="sign-in-mark">
           <NibMark size={64} maskId="slit-lg" />
         </div>
-        <h1 style={productWord}>Quorvel</h1>
-        <div
-          className="sign-in-tagline"
-          lang={taglineLang}
-          style={{
-            height: 52,
-            display: "flex",
-            alignItems: "center",
-            justifyContent: "center",
-            opacity: phase === "fading" ? 0 : 1,
-            transition: phase === "fading" ? "opacity 0.5s ease" : "none",
-          }}
-        >
-          <p style={{ fontSize: 17, color: "var(--content-text-muted)", maxWidth: 420, lineHeight: 1.4, textAlign: "center" }}>
+        <h1 className="sign-in-product">Quorvel</h1>
+        <div className={phase === "fading" ? "sign-in-tagline fading" : "sign-in-tagline"} lang={taglineLang}>
+          <p className="sign-in-tagline-text">
             {shown}
-            <span style={{ opacity: caretVisible ? 1 : 0, transition: "opacity 0.1s" }}>|</span>
+            <span className={caretVisible ? "sign-in-caret" : "sign-in-caret hidden"}>|</span>
           </p>
         </div>
       </div>
-      <div style={{ display: "flex", flexDirection: "column", alignItems: "center", gap: 20 }}>
-        <button
-          type="button"
-          disabled={waiting}
-          style={buttonStyle(hovered, waiting)}
-          onMouseEnter={() => setHovered(true)}
-          onMouseLeave={() => setHovered(false)}
-          onClick={onSignIn}
-        >
+      <div className="sign-in-actions">
+        <button type="button" className="sign-in-button" disabled={waiting} onClick={onSignIn}>
           {waiting ? "Opening browser…" : "Sign in"}
         </button>
         {waiting ? (
-          <p style={{ fontSize: 13, color: "var(--content-text-muted)", maxWidth: 260, textAlign: "center", lineHeight: 1.6 }}>
-            Complete sign-in in your browser, then return here.
-          </p>
+          <p className="sign-in-waiting">Complete sign-in in your browser, then return here.</p>
         ) : (
-          <button
-            type="button"
-            className="sign-in-more-info"
-            lang={taglineLang}
-            style={{
-              font: "inherit",
-              fontSize: 13,
-              color: "var(--content-text-muted)",
-              background: "none",
-              border: "none",
-              padding: 0,
-              opacity: linkHovered ? 1 : 0.65,
-              transition: "opacity 0.2s",
-            }}
-            onMouseEnter={() => setLinkHovered(true)}
-            onMouseLeave={() => setLinkHovered(false)}
-            onClick={() => setAboutLang(taglineLang)}
-          >
+          <button type="button" className="sign-in-more-info" lang={taglineLang} onClick={() => setAboutLang(taglineLang)}>
             {aboutTextFor(taglineLang).moreInfo}
           </button>
         )}

@@ -97,6 +97,12 @@ describe("translation function", () => {
     expect(i18n.t("nav.nowhere")).toBe("nav.nowhere");
   });
 
+  it("names the product in the appearance hint of every language", () => {
+    for (const code of LANGUAGES) {
+      expect(createI18n(code).t("settings.appearance_hint"), code).toContain("Quorvel");
+    }
+  });
+
   it.each([
     ["ja", "manuscript.chapter", { n: 3 }, "第3章"],
     ["de", "library.subtitle_other", { count: 2 }, "2 Manuskripte"],

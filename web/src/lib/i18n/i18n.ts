@@ -20,6 +20,8 @@ export function createI18n(language: Language): i18n {
     interpolation: { escapeValue: false },
     returnNull: false,
     initAsync: false,
+    // No advertisement in the page's console.
+    showSupportNotice: false,
   });
   return instance;
 }

@@ -238,7 +238,7 @@ export const ja: Catalogue = {
     saved: "保存しました",
     section_preferences: "環境設定",
     appearance_label: "外観",
-    appearance_hint: "配色を選ぶか、システムの設定に合わせます。",
+    appearance_hint: "配色を選ぶか、Quorvel をシステムの設定に合わせます。",
     appearance_light: "ライト",
     appearance_dark: "ダーク",
     appearance_system: "システム",
