@@ -29,6 +29,11 @@ function ReportFailed() {
 
 export function AnalysisPage() {
   const { id = "" } = useParams();
+  // Each manuscript's screen starts from scratch, even when only the route's id changes.
+  return <AnalysisScreen key={id} id={id} />;
+}
+
+function AnalysisScreen({ id }: { id: string }) {
   const { t } = useTranslation();
   const screen = useAnalysisScreen(id);
   const { manuscript, rows, shownType, running, runningType, error } = screen;

@@ -14,7 +14,7 @@ import { FindingSection } from "./finding-section";
 import { PacingMapCard } from "./pacing-map-card";
 import { analysisView, parseAnalysisCache } from "./parse-analysis-cache";
 import { PlotPanel, hasPlotContent } from "./plot-panel";
-import { SectionHeading } from "./report-parts";
+import { CardGridSection } from "./report-parts";
 import { SummaryCard } from "./summary-card";
 import { ThematicSection } from "./thematic-section";
 import { TimelinePanel } from "./timeline-panel";
@@ -40,14 +40,11 @@ export function AnalysisReport({ cache, onRunDeep, deepAlreadyExists, structural
       {parsed.overall !== "" && <SummaryCard overall={parsed.overall} generatedAt={cache.generated_at} />}
 
       {parsed.chars.length > 0 && (
-        <section>
-          <SectionHeading>{t("analysis.report_characters", { count: parsed.chars.length })}</SectionHeading>
-          <div className="analysis-char-grid">
-            {parsed.chars.map((char, i) => (
-              <AnalysisCharacterCard key={i} char={char} />
-            ))}
-          </div>
-        </section>
+        <CardGridSection heading={t("analysis.report_characters", { count: parsed.chars.length })}>
+          {parsed.chars.map((char, i) => (
+            <AnalysisCharacterCard key={i} char={char} />
+          ))}
+        </CardGridSection>
       )}
 
       {(parsed.timeline !== null || plot !== null) && (
@@ -66,14 +63,11 @@ export function AnalysisReport({ cache, onRunDeep, deepAlreadyExists, structural
       )}
 
       {(deep || structural) && parsed.dialogueVoices.length > 0 && (
-        <section>
-          <SectionHeading>{t("analysis.report_dialogue", { count: parsed.dialogueVoices.length })}</SectionHeading>
-          <div className="analysis-char-grid">
-            {parsed.dialogueVoices.map((voice, i) => (
-              <DialogueVoiceCard key={i} voice={voice} />
-            ))}
-          </div>
-        </section>
+        <CardGridSection heading={t("analysis.report_dialogue", { count: parsed.dialogueVoices.length })}>
+          {parsed.dialogueVoices.map((voice, i) => (
+            <DialogueVoiceCard key={i} voice={voice} />
+          ))}
+        </CardGridSection>
       )}
 
       {deep && (

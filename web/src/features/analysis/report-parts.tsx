@@ -14,6 +14,16 @@ export function SectionHeading({ children }: { children: ReactNode }) {
   return <h2 className="section-heading">{children}</h2>;
 }
 
+/** A headed section of cards in as many columns as fit. */
+export function CardGridSection({ heading, children }: { heading: string; children: ReactNode }) {
+  return (
+    <section>
+      <SectionHeading>{heading}</SectionHeading>
+      <div className="analysis-char-grid">{children}</div>
+    </section>
+  );
+}
+
 export function EmptyCard({ text }: { text: string }) {
   return <div className="card analysis-empty-card">{text}</div>;
 }
