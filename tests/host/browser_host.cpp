@@ -13,11 +13,13 @@
 //                                     (cancel) or true/false (confirm); with none queued a dialog
 //                                     answers null, a confirmation false
 //   GET  /test/opened                 the URLs the opener was asked to open, in order
-//   POST /test/cloud                  with --fake-services, scripts the fake cloud API's next
-//   answer
-//                                     to an endpoint: {"endpoint": "GET /v1/users/me", "status":
-//                                     200, "body": JSON (a JSON string goes as plain text),
-//                                     "always": false (true: every later request)}
+//   POST /test/deep-link              a URL or a list of URLs (JSON), handed to the running
+//                                     application as a later start of the program hands them
+//   POST /test/cloud                  with --fake-services: queues the fake cloud API's next
+//                                     reply to an endpoint, {"endpoint": "POST /v1/feedback",
+//                                     "status": 429, "body": JSON value}
+//   GET  /test/cloud?endpoint=E       with --fake-services: the requests the fake cloud API got
+//                                     for endpoint E, in order, as [{"target", "body"}]
 // Synchronous commands run one at a time on the main thread; HTTP threads queue and wait.
 #include <httplib.h>
 #include <signal.h>
@@ -28,8 +30,10 @@
 #include <deque>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "fakes/fake_cloud.hpp"
 #include "host/event_stream.hpp"
@@ -125,6 +129,22 @@ private:
     std::vector<std::string> m_opened;
 };
 
+// The body of POST /test/deep-link: one URL text or a list of them.
+std::optional<std::vector<std::string>> deep_link_urls(const std::string& body) {
+    Json value = Json::parse(body, nullptr, false);
+    if (value.is_string())
+        return std::vector<std::string>{value.get<std::string>()};
+    if (!value.is_array())
+        return std::nullopt;
+    std::vector<std::string> urls;
+    for (const Json& url : value) {
+        if (!url.is_string())
+            return std::nullopt;
+        urls.push_back(url.get<std::string>());
+    }
+    return urls;
+}
+
 bool same_secret(const std::string& given, const std::string& token) {
     if (given.size() != token.size())
         return false;
@@ -158,30 +178,6 @@ Options parse_options(int argc, char** argv) {
 void json_reply(httplib::Response& res, int status, const Json& value) {
     res.status = status;
     res.set_content(shell::to_wire(value), "application/json");
-}
-
-// An answer for the fake cloud API, scripted by a test through POST /test/cloud.
-struct CloudScript {
-    std::string endpoint;
-    testing::FakeReply reply;
-    bool always = false;
-};
-
-Result<CloudScript> parse_cloud_script(const std::string& body) {
-    Json script = Json::parse(body, nullptr, false);
-    auto endpoint = string_member(script, "endpoint");
-    if (!endpoint)
-        return Error("the cloud script needs an \"endpoint\" text such as \"GET /v1/users/me\"");
-    if (!script.contains("status") || !script["status"].is_number_integer())
-        return Error("the cloud script needs an integer \"status\"");
-    const Json& answer = script.contains("body") ? script["body"] : Json(nullptr);
-    CloudScript out;
-    out.endpoint = *endpoint;
-    out.reply = answer.is_string() ? testing::reply(script["status"].get<int>(),
-                                                    answer.get<std::string>(), "text/plain")
-                                   : testing::reply(script["status"].get<int>(), answer.dump());
-    out.always = script.contains("always") && script["always"] == true;
-    return out;
 }
 
 }  // namespace
@@ -306,20 +302,49 @@ int run_browser_host(int argc, char** argv) {
         json_reply(res, 200, host_shell.opened());
     });
 
-    server.Post("/test/cloud", [&](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/test/deep-link", [&](const httplib::Request& req, httplib::Response& res) {
         if (!authorised(req))
             return json_reply(res, 401, "missing or wrong token");
-        if (!fakes || fakes->cloud == nullptr)
-            return json_reply(res, 409, "the host runs without --fake-services");
-        auto script = parse_cloud_script(req.body);
-        if (script.is_error())
-            return json_reply(res, 400, script.error());
-        auto [endpoint, reply, always] = script.release_value();
-        if (always)
-            fakes->cloud->always(endpoint, std::move(reply));
-        else
-            fakes->cloud->queue(endpoint, std::move(reply));
+        auto urls = deep_link_urls(req.body);
+        if (!urls)
+            return json_reply(res, 400, "a deep link is a URL text or a list of them");
+        main.post([&runtime, urls = std::move(*urls)] { runtime.receive_urls(urls); });
         json_reply(res, 200, nullptr);
+    });
+
+    // The fake cloud API for a hook that scripts or reads it; null once the call is refused.
+    auto cloud_for = [&](const httplib::Request& req,
+                         httplib::Response& res) -> testing::FakeCloud* {
+        if (!authorised(req))
+            json_reply(res, 401, "missing or wrong token");
+        else if (!fakes)
+            json_reply(res, 404, "the fake services are not running");
+        else
+            return fakes->cloud;
+        return nullptr;
+    };
+
+    server.Post("/test/cloud", [&](const httplib::Request& req, httplib::Response& res) {
+        testing::FakeCloud* cloud = cloud_for(req, res);
+        if (!cloud)
+            return;
+        Json script = Json::parse(req.body, nullptr, false);
+        if (!script.is_object() || !script["endpoint"].is_string() ||
+            !script["status"].is_number_integer())
+            return json_reply(res, 400, "expected {\"endpoint\", \"status\", \"body\"}");
+        cloud->queue(script["endpoint"].get<std::string>(),
+                     testing::json_reply(script["status"].get<int>(), script["body"]));
+        json_reply(res, 200, nullptr);
+    });
+
+    server.Get("/test/cloud", [&](const httplib::Request& req, httplib::Response& res) {
+        testing::FakeCloud* cloud = cloud_for(req, res);
+        if (!cloud)
+            return;
+        Json requests = Json::array();
+        for (const auto& request : cloud->requests(req.get_param_value("endpoint")))
+            requests.push_back({{"target", request.target}, {"body", request.json()}});
+        json_reply(res, 200, requests);
     });
 
     const config::EmbeddedAssetTable& assets = runtime.context().assets();

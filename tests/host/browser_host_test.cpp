@@ -8,9 +8,11 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "shell/asset_server.hpp"
 #include "shell/web_assets.hpp"
@@ -171,41 +173,80 @@ TEST(BrowserHost, ScriptedDialogsMakeTheSavedPathWritable) {
     EXPECT_EQ(Json::parse(opened->body), Json::array({"https://pay.example/s/1"}));
 }
 
+// Reads the event stream until its first event, which it gives as the data line's text.
+class FirstEvent {
+public:
+    explicit FirstEvent(const BrowserHost& host) {
+        m_reader = std::thread([this, port = host.port, token = host.token] {
+            httplib::Client client("127.0.0.1", port);
+            std::string buffer;
+            bool done = false;
+            client.Get(("/events?token=" + token).c_str(), [&](const char* data, size_t size) {
+                buffer.append(data, size);
+                std::size_t at = buffer.find("data: ");
+                std::size_t end = buffer.find("\n\n", at == std::string::npos ? 0 : at);
+                if (at != std::string::npos && end != std::string::npos && !done) {
+                    m_event.set_value(buffer.substr(at + 6, end - at - 6));
+                    done = true;
+                    return false;
+                }
+                return true;
+            });
+            if (!done)
+                m_event.set_value("stream ended");
+        });
+        m_future = m_event.get_future();
+    }
+    ~FirstEvent() { m_reader.join(); }
+
+    // The stream may connect after the first emission: cause the event until it has been seen.
+    Json wait(const std::function<void()>& cause) {
+        for (int i = 0; i < 50 && m_future.wait_for(std::chrono::milliseconds(100)) !=
+                                      std::future_status::ready;
+             ++i)
+            cause();
+        if (m_future.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+            return "no event";
+        return Json::parse(m_future.get());
+    }
+
+private:
+    std::promise<std::string> m_event;
+    std::future<std::string> m_future;
+    std::thread m_reader;
+};
+
 TEST(BrowserHost, StreamsEventsThePageListensTo) {
     testing::TempDir dir;
     BrowserHost host(dir.path());
-    std::promise<std::string> first_event;
-    std::thread reader([&] {
-        httplib::Client client("127.0.0.1", host.port);
-        std::string buffer;
-        bool done = false;
-        client.Get(("/events?token=" + host.token).c_str(), [&](const char* data, size_t size) {
-            buffer.append(data, size);
-            std::size_t at = buffer.find("data: ");
-            std::size_t end = buffer.find("\n\n", at == std::string::npos ? 0 : at);
-            if (at != std::string::npos && end != std::string::npos && !done) {
-                first_event.set_value(buffer.substr(at + 6, end - at - 6));
-                done = true;
-                return false;
-            }
-            return true;
-        });
-        if (!done)
-            first_event.set_value("stream ended");
-    });
+    FirstEvent event(host);
     auto id = host.ipc("plugin%3Aevent%7Clisten",
                        {{"event", "test-event"}, {"target", {{"kind", "Any"}}}, {"handler", 1}});
     ASSERT_TRUE(id);
     ASSERT_EQ(id->status, 200);
-    // The stream may connect after the first emission: emit until it has seen one.
-    auto future = first_event.get_future();
-    for (int i = 0;
-         i < 50 && future.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready;
-         ++i)
+    EXPECT_EQ(event.wait([&] {
         host.ipc("plugin%3Aevent%7Cemit", {{"event", "test-event"}, {"payload", {{"n", 1}}}});
-    ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-    EXPECT_EQ(Json::parse(future.get()), (Json{{"event", "test-event"}, {"payload", {{"n", 1}}}}));
-    reader.join();
+    }),
+              (Json{{"event", "test-event"}, {"payload", {{"n", 1}}}}));
+}
+
+TEST(BrowserHost, DeepLinksTakeTheRoadOfALaterStart) {
+    testing::TempDir dir;
+    BrowserHost host(dir.path());
+    httplib::Client client("127.0.0.1", host.port);
+    httplib::Headers auth{{"X-Quorvel-Token", host.token}};
+    Json links = Json::array({"https://example.com/", "quorvel://payment-cancel?x=1"});
+
+    EXPECT_EQ(client.Post("/test/deep-link", links.dump(), "application/json")->status, 401);
+    EXPECT_EQ(client.Post("/test/deep-link", auth, "[1]", "application/json")->status, 400);
+    ASSERT_EQ(host.ipc("plugin%3Aevent%7Clisten",
+                       {{"event", "payment-cancel"}, {"target", {{"kind", "Any"}}}, {"handler", 1}})
+                  ->status,
+              200);
+    FirstEvent event(host);
+    EXPECT_EQ(
+        event.wait([&] { client.Post("/test/deep-link", auth, links.dump(), "application/json"); }),
+        (Json{{"event", "payment-cancel"}, {"payload", nullptr}}));
 }
 
 TEST(BrowserHost, FakeServicesAnswerLikeAHealthyCloud) {
@@ -217,47 +258,37 @@ TEST(BrowserHost, FakeServicesAnswerLikeAHealthyCloud) {
     EXPECT_EQ(Json::parse(balance->body), 100);
 }
 
-TEST(BrowserHost, TestsScriptTheFakeCloud) {
+TEST(BrowserHost, TestsScriptTheFakeCloudAndReadWhatItGot) {
     testing::TempDir dir;
     BrowserHost host(dir.path(), true);
     httplib::Client client("127.0.0.1", host.port);
     httplib::Headers auth{{"X-Quorvel-Token", host.token}};
-    auto script = [&](const Json& body) {
-        return client.Post("/test/cloud", auth, body.dump(), "application/json")->status;
-    };
-    auto balance = [&] {
-        auto res = host.ipc("get_credit_balance", {{"accessToken", nullptr}, {"email", nullptr}});
-        return std::pair(res->status, Json::parse(res->body));
-    };
+    Json limit = {
+        {"endpoint", "POST /v1/feedback"}, {"status", 429}, {"body", {{"error", "slow"}}}};
 
-    ASSERT_EQ(
-        script(
-            {{"endpoint", "GET /v1/users/me"}, {"status", 200}, {"body", {{"credit_balance", 1}}}}),
-        200);
-    ASSERT_EQ(script({{"endpoint", "GET /v1/users/me"}, {"status", 500}, {"body", "busy"}}), 200);
-    EXPECT_EQ(balance(), std::pair(200, Json(1)));
-    EXPECT_EQ(balance(), std::pair(400, Json("backend error 500: busy")));
-    EXPECT_EQ(balance(), std::pair(200, Json(100)));
+    EXPECT_EQ(client.Post("/test/cloud", limit.dump(), "application/json")->status, 401);
+    EXPECT_EQ(client.Post("/test/cloud", auth, "{\"endpoint\": 1}", "application/json")->status,
+              400);
+    ASSERT_EQ(client.Post("/test/cloud", auth, limit.dump(), "application/json")->status, 200);
+    Json feedback = {{"body", "Hello"}, {"accessToken", nullptr}};
+    auto refused = host.ipc("submit_feedback", feedback);
+    EXPECT_EQ(Json::parse(refused->body), "rate_limited");
+    EXPECT_EQ(host.ipc("submit_feedback", feedback)->status, 200);
 
-    ASSERT_EQ(script({{"endpoint", "GET /v1/users/me"},
-                      {"status", 200},
-                      {"body", {{"credit_balance", 2}}},
-                      {"always", true}}),
-              200);
-    EXPECT_EQ(balance(), std::pair(200, Json(2)));
-    EXPECT_EQ(balance(), std::pair(200, Json(2)));
-
-    EXPECT_EQ(script({{"status", 200}}), 400);
-    EXPECT_EQ(client.Post("/test/cloud", "{}", "application/json")->status, 401);
+    auto got = client.Get("/test/cloud?endpoint=POST%20%2Fv1%2Ffeedback", auth);
+    ASSERT_TRUE(got);
+    Json requests = Json::parse(got->body);
+    ASSERT_EQ(requests.size(), 2u) << got->body;
+    EXPECT_EQ(requests[1]["target"], "/v1/feedback");
+    EXPECT_EQ(requests[1]["body"]["body"], "Hello");
 }
 
-TEST(BrowserHost, CloudScriptsNeedTheFakes) {
+TEST(BrowserHost, CloudHooksNeedTheFakes) {
     testing::TempDir dir;
     BrowserHost host(dir.path());
     httplib::Client client("127.0.0.1", host.port);
     httplib::Headers auth{{"X-Quorvel-Token", host.token}};
-    Json script{{"endpoint", "GET /v1/users/me"}, {"status", 200}};
-    EXPECT_EQ(client.Post("/test/cloud", auth, script.dump(), "application/json")->status, 409);
+    EXPECT_EQ(client.Get("/test/cloud?endpoint=GET%20%2Fv1%2Fusers%2Fme", auth)->status, 404);
 }
 
 }  // namespace

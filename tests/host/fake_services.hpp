@@ -15,7 +15,7 @@ namespace quorvel::host {
 struct FakeServices {
     std::string auth_base_url;  // http://127.0.0.1:PORT, no trailing slash
     std::string api_base_url;
-    testing::FakeCloud* cloud = nullptr;  // for scripted answers; lives as long as `running`
+    testing::FakeCloud* cloud = nullptr;  // for the test hooks that script it
     std::shared_ptr<void> running;        // keeps the fakes serving while held
 };
 

@@ -110,3 +110,31 @@ export async function openedUrls(host: Host): Promise<string[]> {
   const response = await fetch(`${host.origin}/test/opened`, { headers: { "X-Quorvel-Token": host.token } });
   return (await response.json()) as string[];
 }
+
+/** Hands payment or sign-in links to the running application, as a later start of the program does. */
+export async function sendDeepLink(host: Host, urls: string | string[]): Promise<void> {
+  const response = await fetch(`${host.origin}/test/deep-link`, {
+    method: "POST",
+    headers: { "X-Quorvel-Token": host.token, "Content-Type": "application/json" },
+    body: JSON.stringify(urls),
+  });
+  if (!response.ok) throw new Error(`delivering a deep link failed: ${response.status}`);
+}
+
+/** Queues the fake cloud API's next reply to an endpoint such as "POST /v1/feedback". */
+export async function queueCloudReply(host: Host, endpoint: string, status: number, body: unknown): Promise<void> {
+  const response = await fetch(`${host.origin}/test/cloud`, {
+    method: "POST",
+    headers: { "X-Quorvel-Token": host.token, "Content-Type": "application/json" },
+    body: JSON.stringify({ endpoint, status, body }),
+  });
+  if (!response.ok) throw new Error(`scripting the fake cloud failed: ${response.status}`);
+}
+
+/** The requests the fake cloud API got for an endpoint, oldest first, with their JSON bodies. */
+export async function cloudRequests(host: Host, endpoint: string): Promise<{ target: string; body: unknown }[]> {
+  const response = await fetch(`${host.origin}/test/cloud?endpoint=${encodeURIComponent(endpoint)}`, {
+    headers: { "X-Quorvel-Token": host.token },
+  });
+  return (await response.json()) as { target: string; body: unknown }[];
+}

@@ -6,22 +6,24 @@
 import { useMemo } from "react";
 import { Navigate, type RouteObject, RouterProvider, createMemoryRouter } from "react-router";
 import { AnalysisPage } from "@/features/analysis/analysis-page";
+import { SettingsPage } from "@/features/settings/settings-page";
 import { SignInPage } from "@/features/sign-in/sign-in-page";
 import { useAuth } from "@/lib/auth/auth-context";
 import { AppLayout } from "./app-layout";
 
 // One line per screen; a path whose screen has not landed yet shows the empty frame.
-export const screenRoutes: RouteObject[] = [
-  { path: "/library", element: null },
-  { path: "/manuscript/:id", element: null },
-  { path: "/manuscript/:id/characters", element: null },
-  { path: "/manuscript/:id/analysis", element: <AnalysisPage /> },
-  { path: "/settings", element: null },
-];
-
 export const routes: RouteObject[] = [
   { path: "/", element: <Navigate to="/library" replace /> },
-  { element: <AppLayout />, children: screenRoutes },
+  {
+    element: <AppLayout />,
+    children: [
+      { path: "/library", element: null },
+      { path: "/manuscript/:id", element: null },
+      { path: "/manuscript/:id/characters", element: null },
+      { path: "/manuscript/:id/analysis", element: <AnalysisPage /> },
+      { path: "/settings", element: <SettingsPage /> },
+    ],
+  },
 ];
 
 function SignedInRouter() {
