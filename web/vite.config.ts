@@ -3,9 +3,10 @@ import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vite";
 import { charterTtf } from "./charter-ttf.js";
+import { reportFonts } from "./report-fonts.js";
 
 export default defineConfig({
-  plugins: [react(), charterTtf()],
+  plugins: [react(), charterTtf(), reportFonts()],
   resolve: {
     alias: { "@": fileURLToPath(new URL("./src", import.meta.url)) },
   },
@@ -15,8 +16,9 @@ export default defineConfig({
     // Fonts stay files under /assets/: the window's content policy does not admit data: fonts.
     assetsInlineLimit: 0,
     rolldownOptions: {
-      // One page script; heavy modules come later through import().
-      output: { codeSplitting: false },
+      // One page script. Splitting stays on only so that a module loaded by import() (the PDF
+      // report) becomes its own file, fetched when first needed, instead of joining the page script.
+      output: { codeSplitting: true },
     },
   },
   test: {

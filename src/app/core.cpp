@@ -12,6 +12,7 @@ Result<std::unique_ptr<Core>> setup_app(Shell& shell, const Subscribe& subscribe
     core->settings = TRY(config::load_settings());
     core->data_dir = TRY(resolve_data_dir());
     core->db = TRY(open_library(core->data_dir));
+    core->copies_lease = commands::take_copies_lease(*core->db, core->data_dir);
     core->credentials = std::move(credentials);
     core->context = std::make_unique<Context>(
         Context{shell, *core->db, core->auth, *core->credentials, core->settings, core->data_dir});

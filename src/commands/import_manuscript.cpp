@@ -3,15 +3,20 @@
 // the copy of the source, the character extraction, and finally the database, touched once in
 // one transaction under its lock. Everything before the transaction happens without a lock.
 //
-// A failure after the copy was made removes the copy again, so a failed import leaves nothing
-// behind: no rows, and no file in the "manuscripts" folder that no row names.
+// The copy is made under a staging name and renamed to its final name inside the transaction,
+// just before the commit, so that a process killed at any point leaves nothing the next start
+// cannot put right (commands/stored_copy_recovery.hpp). A failure after the copy was made
+// removes the copy again, so a failed import leaves nothing behind: no rows, and no file in the
+// "manuscripts" folder that no row names.
 #include "commands/import_manuscript.hpp"
 
+#include <functional>
 #include <system_error>
 
 #include "commands/require_user_sub.hpp"
 #include "commands/source_copy.hpp"
 #include "commands/stored_copy.hpp"
+#include "commands/stored_copy_recovery.hpp"
 #include "db/import_store.hpp"
 #include "extractor/cast.hpp"
 #include "extractor/extract_characters.hpp"
@@ -86,7 +91,7 @@ db::ImportRows import_rows(db::Manuscript manuscript, std::string user_sub,
     return rows;
 }
 
-// Removes the copy unless the import got through.
+// Removes the copy, wherever it was moved to, unless the import got through.
 class CopyGuard {
 public:
     explicit CopyGuard(fs::path path) : m_path(std::move(path)) {}
@@ -95,6 +100,15 @@ public:
     ~CopyGuard() {
         if (!m_kept)
             remove_copy(m_path);
+    }
+
+    Result<void> move_to(const fs::path& destination) {
+        std::error_code error;
+        fs::rename(m_path, destination, error);
+        if (error)
+            return Error(error.message());
+        m_path = destination;
+        return {};
     }
 
     void keep() { m_kept = true; }
@@ -116,9 +130,10 @@ Result<fs::path> copy_destination(const Context& context, const db::Manuscript& 
     return destination;
 }
 
-Result<void> store(Context& context, const db::ImportRows& rows) {
+Result<void> store(Context& context, const db::ImportRows& rows,
+                   const std::function<Result<void>()>& before_commit) {
     auto database = TRY(context.db.lock());
-    return db::store_import(*database, rows);
+    return db::store_import(*database, rows, before_commit);
 }
 
 }  // namespace
@@ -145,12 +160,13 @@ Result<db::Manuscript> import_manuscript(Context& context, const std::string& fi
     manuscript.file_format = parsed.file_format;
 
     fs::path destination = TRY(copy_destination(context, manuscript));
-    CopyGuard copy(destination);
-    TRY(copy_dir_recursive(file_path, destination));
+    fs::path staged = staging_path(destination);
+    CopyGuard copy(staged);
+    TRY(copy_dir_recursive(file_path, staged));
     manuscript.file_path = text::to_utf8_lossy(destination.native());
 
     db::ImportRows rows = import_rows(manuscript, std::move(user_sub), parsed);
-    TRY(store(context, rows));
+    TRY(store(context, rows, [&] { return copy.move_to(destination); }));
     copy.keep();
     return manuscript;
 }

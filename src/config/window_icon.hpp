@@ -1,4 +1,5 @@
-// The default window icon: 32 x 32 RGBA pixels of constant data.
+// The default window icon: the 32 x 32 RGBA pixels of icons/32x32.png, constant data of the
+// program (tools/embed_icon.cpp writes the definition when the program is built).
 #pragma once
 
 #include <cstdint>

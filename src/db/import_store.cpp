@@ -131,9 +131,11 @@ std::string_view content_preview(std::string_view content) {
     return content.substr(0, text::prefix_bytes(content, PREVIEW_CHARS));
 }
 
-Result<void> store_import(Database& database, const ImportRows& rows) {
+Result<void> store_import(Database& database, const ImportRows& rows,
+                          const std::function<Result<void>()>& before_commit) {
     auto transaction = TRY(Transaction::begin(database));
     TRY(write_rows(database, rows));
+    TRY(before_commit());
     return transaction.commit();
 }
 

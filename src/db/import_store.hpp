@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,7 +69,9 @@ struct ImportRows {
 // The first 300 characters of a scene's content, never cutting a character.
 std::string_view content_preview(std::string_view content);
 
-// Everything in one deferred transaction, rolled back on the first failure.
-Result<void> store_import(Database& database, const ImportRows& rows);
+// Everything in one deferred transaction, rolled back on the first failure. `before_commit`
+// runs once the rows are written; its failure rolls them back too.
+Result<void> store_import(Database& database, const ImportRows& rows,
+                          const std::function<Result<void>()>& before_commit);
 
 }  // namespace quorvel::db

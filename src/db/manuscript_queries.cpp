@@ -63,6 +63,12 @@ Result<std::optional<StoredCopy>> find_stored_copy(Database& database, const std
         id, user_sub);
 }
 
+Result<std::vector<std::string>> stored_copy_names(Database& database) {
+    return query_all(
+        database, "SELECT id || '.' || file_format FROM manuscripts WHERE file_format IS NOT NULL",
+        [](const Statement& row) { return row.text(0); });
+}
+
 Result<void> delete_manuscript_rows(Database& database, const std::string& id,
                                     const std::string& user_sub) {
     Transaction transaction = TRY(Transaction::begin(database));

@@ -42,6 +42,10 @@ struct StoredCopy {
 Result<std::optional<StoredCopy>> find_stored_copy(Database& database, const std::string& id,
                                                    const std::string& user_sub);
 
+// The entry name each manuscript row gives its stored copy, "<id>.<file_format>", for every
+// user's manuscripts; rows without a format give none.
+Result<std::vector<std::string>> stored_copy_names(Database& database);
+
 // Removes the manuscript's links, analyses, characters, scenes and row in one transaction,
 // children before parents so the foreign keys hold at every step.
 Result<void> delete_manuscript_rows(Database& database, const std::string& id,

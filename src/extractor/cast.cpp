@@ -6,6 +6,7 @@
 #include "extractor/cast.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "extractor/scoring.hpp"
 #include "extractor/snippets.hpp"
@@ -15,23 +16,26 @@ Cast decide_cast(std::span<const CharacterCandidate> candidates,
                  std::span<const parser::ParsedCharacter> listed,
                  std::span<const SceneText> scenes) {
     Cast cast;
-    SnippetCollector snippets(scenes);
+    // Those awaiting review get their snippets at the end, all in one pass over the scenes.
+    std::vector<const CharacterCandidate*> pending;
+    std::vector<std::size_t> pending_characters;
+    ListedCharacters known_characters(listed);
+    std::unordered_map<std::size_t, std::size_t> update_of;  // listed index -> its update
     for (const auto& candidate : candidates) {
-        std::ptrdiff_t known = find_known_character(listed, candidate.canonical_name);
+        std::ptrdiff_t known = known_characters.find(candidate.canonical_name);
         if (known >= 0) {
             auto index = static_cast<std::size_t>(known);
             double score = score_candidate(candidate, Known::Yes);
-            auto update = std::find_if(cast.listed_updates.begin(), cast.listed_updates.end(),
-                                       [&](const ListedUpdate& u) { return u.listed == index; });
-            if (update == cast.listed_updates.end()) {
+            auto [slot, first_time] = update_of.try_emplace(index, cast.listed_updates.size());
+            if (first_time) {
                 ListedUpdate first;
                 first.listed = index;
                 first.first_scene_id = candidate.first_scene_id;
                 first.aliases = listed[index].aliases;
                 first.confidence = score;
                 cast.listed_updates.push_back(std::move(first));
-                update = std::prev(cast.listed_updates.end());
             }
+            ListedUpdate* update = &cast.listed_updates[slot->second];
             update->total_appearances += candidate.mentions;
             update->last_scene_id = candidate.last_scene_id;
             update->aliases = merge_alias_list(update->aliases, candidate.aliases);
@@ -52,11 +56,16 @@ Cast decide_cast(std::span<const CharacterCandidate> candidates,
         character.mentions = candidate.mentions;
         character.confidence = score;
         character.verified = decision == Decision::Verified;
-        if (!character.verified)
-            character.snippets = snippets.collect_snippets(candidate);
+        if (!character.verified) {
+            pending.push_back(&candidate);
+            pending_characters.push_back(cast.new_characters.size());
+        }
         character.scene_ids = candidate.scene_ids;
         cast.new_characters.push_back(std::move(character));
     }
+    auto snippets = collect_snippets(pending, scenes);
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        cast.new_characters[pending_characters[i]].snippets = std::move(snippets[i]);
     return cast;
 }
 

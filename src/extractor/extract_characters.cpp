@@ -10,14 +10,17 @@
 //
 // Everything is keyed by views into the scene texts, which outlive the extraction. Merged
 // characters are tried and listed in the order they were made, so equal inputs give equal
-// outputs.
+// outputs. Every step is linear in the text, or n log n in the names, so a hostile text cannot
+// freeze the import.
 #include "extractor/extract_characters.hpp"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "extractor/alias_merge.hpp"
 #include "extractor/name_scan.hpp"
 #include "extractor/word_tables.hpp"
 #include "text/case_map.hpp"
@@ -27,26 +30,16 @@
 namespace quorvel::extractor {
 namespace {
 
-struct Tally {
-    uint64_t mentions = 0;
-    uint64_t dialogue_mentions = 0;
-};
+using Names = std::unordered_map<std::string_view, NameOccurrences>;
 
-struct Occurrences {
-    Tally counts;
-    std::vector<std::size_t> scenes;
-};
-
-struct Merged {
-    std::string_view name;
-    std::vector<std::string_view> words;
-    std::vector<std::string> lower_words;
-    std::vector<std::string_view> aliases;
-    std::vector<std::size_t> scenes;
-    Tally counts;
-};
-
-using SceneTallies = std::unordered_map<std::string_view, Tally>;
+// The counts of a name, which is counted in `scene`; scenes come in order, so each is listed
+// once.
+NameCounts& tally(Names& names, std::string_view name, std::size_t scene) {
+    NameOccurrences& occurrences = names[name];
+    if (occurrences.scenes.empty() || occurrences.scenes.back() != scene)
+        occurrences.scenes.push_back(scene);
+    return occurrences.counts;
+}
 
 bool is_continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -66,10 +59,19 @@ bool is_opening_punctuation(char32_t c) {
            OPENING_PUNCTUATION.end();
 }
 
-const std::unordered_set<std::string_view>& stop_words() {
-    static const std::unordered_set<std::string_view> words(PRECEDING_STOP_WORDS.begin(),
-                                                            PRECEDING_STOP_WORDS.end());
-    return words;
+struct StopWords {
+    std::unordered_set<std::string_view> words;
+    std::size_t longest = 0;  // in characters
+};
+
+const StopWords& stop_words() {
+    static const StopWords table = [] {
+        StopWords stop{{PRECEDING_STOP_WORDS.begin(), PRECEDING_STOP_WORDS.end()}, 0};
+        for (auto word : PRECEDING_STOP_WORDS)
+            stop.longest = std::max(stop.longest, text::count_chars(word));
+        return stop;
+    }();
+    return table;
 }
 
 class NonNames {
@@ -102,19 +104,26 @@ bool counts_in_running_text(std::string_view text, std::size_t pos) {
         return false;
     if (!text::is_alphabetic(previous))
         return true;  // the preceding word is empty
-    std::size_t word_end = end;
+    // Lower-casing never gives a letter fewer characters, so a word with more letters than the
+    // longest stop word is none of them. Stopping the walk there keeps a long run of letters
+    // from being walked again for every name inside it.
+    const StopWords& stop = stop_words();
     std::size_t word_start = start;
+    std::size_t letters = 1;
     while (word_start > 0) {
         std::size_t before;
         if (!text::is_alphabetic(char_before(text, word_start, before)))
             break;
+        if (++letters > stop.longest)
+            return true;
         word_start = before;
     }
-    std::string word = text::to_lower(text.substr(word_start, word_end - word_start));
-    return !stop_words().contains(word);
+    std::string word = text::to_lower(text.substr(word_start, end - word_start));
+    return !stop.words.contains(word);
 }
 
-void count_running_text(std::string_view text, SceneTallies& tallies, NonNames& non_names) {
+void count_running_text(std::string_view text, std::size_t scene, Names& names,
+                        NonNames& non_names) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         auto byte = static_cast<unsigned char>(text[pos]);
@@ -132,7 +141,7 @@ void count_running_text(std::string_view text, SceneTallies& tallies, NonNames& 
         std::size_t start = pos;
         pos += name->text.size();
         if (counts_in_running_text(text, start) && !non_names.contains(name->text))
-            ++tallies[name->text].mentions;
+            ++tally(names, name->text, scene).mentions;
     }
 }
 
@@ -150,7 +159,8 @@ bool begins_with_speech_verb(std::string_view rest) {
     return false;
 }
 
-void count_speech_lines(std::string_view text, SceneTallies& tallies, NonNames& non_names) {
+void count_speech_lines(std::string_view text, std::size_t scene, Names& names,
+                        NonNames& non_names) {
     std::size_t line_start = 0;
     while (line_start <= text.size()) {
         std::size_t line_end = text.find('\n', line_start);
@@ -167,106 +177,36 @@ void count_speech_lines(std::string_view text, SceneTallies& tallies, NonNames& 
         while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
             rest.remove_prefix(1);
         if (begins_with_speech_verb(rest)) {
-            Tally& tally = tallies[name->text];
-            ++tally.mentions;
-            ++tally.dialogue_mentions;
+            NameCounts& counts = tally(names, name->text, scene);
+            ++counts.mentions;
+            ++counts.dialogue_mentions;
         }
     }
-}
-
-// Longer names first, then byte order, so a name is seen before its shorter forms.
-std::vector<std::pair<std::string_view, Occurrences*>> name_order(
-    std::unordered_map<std::string_view, Occurrences>& names) {
-    std::vector<std::pair<std::string_view, Occurrences*>> order;
-    for (auto& [name, occurrences] : names) {
-        if (occurrences.counts.mentions > 1)
-            order.emplace_back(name, &occurrences);
-    }
-    std::unordered_map<std::string_view, std::size_t> words;
-    for (const auto& entry : order)
-        words[entry.first] = text::count_words(entry.first);
-    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-        std::size_t wa = words[a.first];
-        std::size_t wb = words[b.first];
-        if (wa != wb)
-            return wa > wb;
-        return a.first < b.first;
-    });
-    return order;
-}
-
-bool is_run_of(const std::vector<std::string_view>& words,
-               const std::vector<std::string_view>& longer) {
-    if (words.size() >= longer.size())
-        return false;
-    for (std::size_t start = 0; start + words.size() <= longer.size(); ++start) {
-        if (std::equal(words.begin(), words.end(), longer.begin() + start))
-            return true;
-    }
-    return false;
-}
-
-bool begins_a_word_of(const std::string& lower_word, const std::vector<std::string>& lower_words) {
-    for (const auto& word : lower_words) {
-        if (lower_word.size() < word.size() && word.starts_with(lower_word))
-            return true;
-    }
-    return false;
-}
-
-std::vector<Merged> merge_aliases(std::unordered_map<std::string_view, Occurrences>& names) {
-    std::vector<Merged> merged;
-    for (const auto& [name, occurrences] : name_order(names)) {
-        auto words = split_words(name);
-        std::string lower_single;
-        bool may_shorten =
-            words.size() == 1 && words[0].size() >= 3 && occurrences->counts.dialogue_mentions >= 1;
-        if (may_shorten)
-            lower_single = text::to_lower(words[0]);
-        auto fits = [&](const Merged& character) {
-            return is_run_of(words, character.words) ||
-                   (may_shorten && begins_a_word_of(lower_single, character.lower_words));
-        };
-        auto target = std::find_if(merged.begin(), merged.end(), fits);
-        if (target == merged.end()) {
-            Merged character{name, words, {}, {}, occurrences->scenes, occurrences->counts};
-            for (auto word : words)
-                character.lower_words.push_back(text::to_lower(word));
-            merged.push_back(std::move(character));
-            continue;
-        }
-        target->counts.mentions += occurrences->counts.mentions;
-        target->counts.dialogue_mentions += occurrences->counts.dialogue_mentions;
-        for (std::size_t scene : occurrences->scenes) {
-            if (std::find(target->scenes.begin(), target->scenes.end(), scene) ==
-                target->scenes.end())
-                target->scenes.push_back(scene);
-        }
-        target->aliases.push_back(name);
-    }
-    return merged;
 }
 
 }  // namespace
 
 std::vector<CharacterCandidate> extract_characters(std::span<const SceneText> scenes) {
     NonNames non_names;
-    std::unordered_map<std::string_view, Occurrences> names;
+    Names names;
     for (std::size_t index = 0; index < scenes.size(); ++index) {
-        SceneTallies tallies;
-        count_running_text(scenes[index].content, tallies, non_names);
-        count_speech_lines(scenes[index].content, tallies, non_names);
-        for (const auto& [name, tally] : tallies) {
-            Occurrences& occurrences = names[name];
-            occurrences.counts.mentions += tally.mentions;
-            occurrences.counts.dialogue_mentions += tally.dialogue_mentions;
-            occurrences.scenes.push_back(index);
-        }
+        count_running_text(scenes[index].content, index, names, non_names);
+        count_speech_lines(scenes[index].content, index, names, non_names);
     }
 
+    std::vector<MergedName> merged = merge_aliases(std::move(names));
+    // Most mentions first; ties keep the order the names were merged in. The small indices are
+    // sorted rather than the candidates themselves.
+    std::vector<std::size_t> order(merged.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return merged[a].counts.mentions > merged[b].counts.mentions;
+    });
     std::vector<CharacterCandidate> candidates;
-    for (auto& character : merge_aliases(names)) {
-        CharacterCandidate candidate;
+    candidates.reserve(merged.size());
+    for (std::size_t index : order) {
+        MergedName& character = merged[index];
+        CharacterCandidate& candidate = candidates.emplace_back();
         candidate.canonical_name = std::string(character.name);
         for (auto alias : character.aliases)
             candidate.aliases.emplace_back(alias);
@@ -277,10 +217,7 @@ std::vector<CharacterCandidate> extract_characters(std::span<const SceneText> sc
         candidate.last_scene_id = candidate.scene_ids.back();
         candidate.mentions = character.counts.mentions;
         candidate.dialogue_mentions = character.counts.dialogue_mentions;
-        candidates.push_back(std::move(candidate));
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const auto& a, const auto& b) { return a.mentions > b.mentions; });
     return candidates;
 }
 

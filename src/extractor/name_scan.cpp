@@ -17,13 +17,6 @@ char ascii_lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-std::string ascii_lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = ascii_lower(c);
-    return out;
-}
-
 // A capitalised word at `pos`: its byte length and character count, or nothing.
 std::optional<ScannedName> scan_word(std::string_view text, std::size_t pos) {
     if (pos >= text.size())
@@ -67,6 +60,12 @@ bool ends_with(std::string_view text, std::string_view tail) {
 
 std::vector<std::string_view> split_words(std::string_view text) {
     std::vector<std::string_view> words;
+    split_words(text, words);
+    return words;
+}
+
+void split_words(std::string_view text, std::vector<std::string_view>& words) {
+    words.clear();
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t length;
@@ -79,7 +78,13 @@ std::vector<std::string_view> split_words(std::string_view text) {
             pos += length;
         words.push_back(text.substr(start, pos - start));
     }
-    return words;
+}
+
+std::string ascii_lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = ascii_lower(c);
+    return out;
 }
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,11 @@ bool is_non_name(std::string_view name);
 
 // The white-space-separated words of a text, as views into it.
 std::vector<std::string_view> split_words(std::string_view text);
+// The same into `words`, whose capacity is reused.
+void split_words(std::string_view text, std::vector<std::string_view>& words);
+
+// The text with 'A' to 'Z' mapped to 'a' to 'z' and every other byte kept.
+std::string ascii_lowered(std::string_view text);
 
 // Two texts of the same bytes once 'A' to 'Z' are mapped to 'a' to 'z'.
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);

@@ -11,30 +11,32 @@ namespace {
 constexpr double DROP_BELOW = 0.15;
 constexpr double VERIFIED_FROM = 0.6;
 
-bool shares_a_word(std::string_view a, std::string_view b) {
-    auto words_b = split_words(b);
-    for (auto word : split_words(a)) {
-        for (auto other : words_b) {
-            if (equal_ignoring_ascii_case(word, other))
-                return true;
-        }
+}  // namespace
+
+ListedCharacters::ListedCharacters(std::span<const parser::ParsedCharacter> listed) {
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        auto index = static_cast<std::ptrdiff_t>(i);
+        m_names.try_emplace(ascii_lowered(listed[i].name), index);
+        for (auto word : split_words(listed[i].name))
+            m_words.try_emplace(ascii_lowered(word), index);
     }
-    return false;
 }
 
-}  // namespace
+std::ptrdiff_t ListedCharacters::find(std::string_view canonical_name) const {
+    if (auto name = m_names.find(ascii_lowered(canonical_name)); name != m_names.end())
+        return name->second;
+    std::ptrdiff_t first = -1;
+    for (auto word : split_words(canonical_name)) {
+        auto found = m_words.find(ascii_lowered(word));
+        if (found != m_words.end() && (first < 0 || found->second < first))
+            first = found->second;
+    }
+    return first;
+}
 
 std::ptrdiff_t find_known_character(std::span<const parser::ParsedCharacter> listed,
                                     std::string_view canonical_name) {
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-        if (equal_ignoring_ascii_case(listed[i].name, canonical_name))
-            return static_cast<std::ptrdiff_t>(i);
-    }
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-        if (shares_a_word(listed[i].name, canonical_name))
-            return static_cast<std::ptrdiff_t>(i);
-    }
-    return -1;
+    return ListedCharacters(listed).find(canonical_name);
 }
 
 double score_candidate(const CharacterCandidate& candidate, Known known) {

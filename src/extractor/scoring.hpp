@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "extractor/character_candidate.hpp"
@@ -14,8 +15,23 @@ namespace quorvel::extractor {
 
 enum class Known { Yes, No };
 
-// The listed character a candidate stands for: the first whose whole name equals the
-// candidate's name ignoring ASCII case, else the first sharing a word with it; -1 for none.
+// The listed characters by name and by word, so that each candidate is matched without going
+// through the whole list (a project may list thousands).
+class ListedCharacters {
+public:
+    explicit ListedCharacters(std::span<const parser::ParsedCharacter> listed);
+
+    // The listed character a candidate stands for: the first whose whole name equals the
+    // candidate's name ignoring ASCII case, else the first sharing a word with it; -1 for none.
+    std::ptrdiff_t find(std::string_view canonical_name) const;
+
+private:
+    // Keys are lowered in ASCII only; values are the first listed index with that key.
+    std::unordered_map<std::string, std::ptrdiff_t> m_names;
+    std::unordered_map<std::string, std::ptrdiff_t> m_words;
+};
+
+// ListedCharacters(listed).find(canonical_name), for a single candidate.
 std::ptrdiff_t find_known_character(std::span<const parser::ParsedCharacter> listed,
                                     std::string_view canonical_name);
 

@@ -33,10 +33,16 @@ XmlReader::XmlReader(XmlHandler& handler) : m_handler(handler) {
 XmlReader::~XmlReader() = default;
 
 void XmlReader::flush_text() {
-    if (m_text.empty())
+    if (m_text.empty() || m_refusal)
         return;
     m_handler.on_text(m_text);
     m_text.clear();
+    check_handler();
+}
+
+void XmlReader::check_handler() {
+    if (m_handler.m_refusal)
+        refuse(*m_handler.m_refusal);
 }
 
 void XmlReader::refuse(std::string text) {
@@ -48,6 +54,13 @@ void XmlReader::refuse(std::string text) {
 void XmlReader::on_start_element(void* user, const char* name, const char** attributes) {
     auto* self = static_cast<XmlReader*>(user);
     self->flush_text();
+    if (self->m_refusal)
+        return;
+    if (++self->m_depth > MAX_ELEMENT_DEPTH) {
+        self->refuse("XML error: elements are nested more than " +
+                     std::to_string(MAX_ELEMENT_DEPTH) + " levels deep");
+        return;
+    }
     bool empty = false;
     int offset = 0;
     int size = 0;
@@ -56,13 +69,18 @@ void XmlReader::on_start_element(void* user, const char* name, const char** attr
     if (context && count >= 2 && offset + count <= size)
         empty = context[offset + count - 2] == '/';
     self->m_handler.on_start(name, attributes, empty);
+    self->check_handler();
 }
 
 void XmlReader::on_end_element(void* user, const char* name) {
     auto* self = static_cast<XmlReader*>(user);
     self->flush_text();
+    if (self->m_refusal)
+        return;
+    --self->m_depth;
     // Expat reports no bytes for the end of a self-closing element.
     self->m_handler.on_end(name, XML_GetCurrentByteCount(self->m_parser.get()) == 0);
+    self->check_handler();
 }
 
 void XmlReader::on_characters(void* user, const char* data, int length) {

@@ -6,8 +6,13 @@
 // declaration with an internal subset or an entity declaration is refused, so no entity can
 // expand into the text or reach outside the file; a bare declaration is ignored. A reference to
 // an entity that is not defined is an error, with or without a declaration.
+//
+// Elements nested deeper than MAX_ELEMENT_DEPTH end the parse, so a small hostile file cannot
+// make the parser (or a handler's stack) grow without bound; a handler may end it too, with a
+// text of its own, through refuse().
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +24,8 @@ struct XML_ParserStruct;
 
 namespace quorvel::parser {
 
+inline constexpr std::size_t MAX_ELEMENT_DEPTH = 10000;
+
 class XmlHandler {
 public:
     virtual ~XmlHandler() = default;
@@ -27,6 +34,17 @@ public:
     virtual void on_start(std::string_view name, const char** attributes, bool empty) = 0;
     virtual void on_end(std::string_view name, bool empty) = 0;
     virtual void on_text(std::string_view text) = 0;
+
+protected:
+    // Ends the parse after the current event: the reader fails with `text`.
+    void refuse(std::string text) {
+        if (!m_refusal)
+            m_refusal = std::move(text);
+    }
+
+private:
+    friend class XmlReader;
+    std::optional<std::string> m_refusal;
 };
 
 class XmlReader {
@@ -57,11 +75,14 @@ private:
     static void on_other(void* self, const char* a, const char* b);
     void flush_text();
     void refuse(std::string text);
+    // Stops the parse when the handler refused the document.
+    void check_handler();
 
     XmlHandler& m_handler;
     std::unique_ptr<XML_ParserStruct, Free> m_parser;
     std::string m_text;
     bool m_in_cdata = false;
+    std::size_t m_depth = 0;
     std::optional<std::string> m_refusal;
 };
 

@@ -5,12 +5,21 @@
 // fingerprints both answer "zh"). Its answer buffer belongs to the handle, so each handle is used
 // under a mutex and the answer is copied out before the lock is released.
 //
+// Chinese, Japanese and Korean are told apart by their scripts, which the n-gram fingerprints do
+// poorly (a few Latin letters in Chinese prose can make the detector give up). When at least half
+// of the sample's letters are Han, kana or Hangul, the script decides: any kana is Japanese, else
+// any Hangul is Korean, else Chinese. Other samples go to the detector with the letters of every
+// script but the most frequent one left out, so quoted words in another alphabet do not pull it
+// off course.
+//
 // Classical Chinese often scores closest to the Japanese fingerprint. Japanese prose always holds
 // kana, so a Japanese answer for a sample without any is replaced by the best of the others: a
 // second classifier without the Japanese fingerprint gives exactly that.
 #include "text/language.hpp"
 
 #include <textcat.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,7 +28,9 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <vector>
 
+#include "text/char_class.hpp"
 #include "text/white_space.hpp"
 
 #ifndef QUORVEL_TEXTCAT_DIR
@@ -125,15 +136,89 @@ bool holds_kana(std::string_view text) {
     return false;
 }
 
+// The script of a letter, or nothing for letters shared by several scripts.
+std::optional<UScriptCode> script_of_letter(char32_t c) {
+    if (!is_alphabetic(c))
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &status);
+    if (U_FAILURE(status) || script == USCRIPT_COMMON || script == USCRIPT_INHERITED ||
+        script == USCRIPT_UNKNOWN)
+        return std::nullopt;
+    return script;
+}
+
+struct ScriptCounts {
+    std::vector<std::size_t> letters = std::vector<std::size_t>(
+        static_cast<std::size_t>(u_getIntPropertyMaxValue(UCHAR_SCRIPT)) + 1, 0);
+    std::size_t total = 0;
+
+    std::size_t of(UScriptCode script) const { return letters[script]; }
+
+    UScriptCode most_frequent() const {
+        std::size_t best = 0;
+        for (std::size_t script = 1; script < letters.size(); ++script) {
+            if (letters[script] > letters[best])
+                best = script;
+        }
+        return static_cast<UScriptCode>(best);
+    }
+};
+
+ScriptCounts count_scripts(std::string_view sample) {
+    ScriptCounts counts;
+    for (std::size_t pos = 0; pos < sample.size();) {
+        std::size_t length;
+        if (auto script = script_of_letter(decode_utf8(sample, pos, length))) {
+            ++counts.letters[*script];
+            ++counts.total;
+        }
+        pos += length;
+    }
+    return counts;
+}
+
+// The language the script gives, when Han, kana and Hangul make at least half of the letters.
+std::optional<std::string> east_asian_by_script(const ScriptCounts& counts) {
+    std::size_t kana = counts.of(USCRIPT_HIRAGANA) + counts.of(USCRIPT_KATAKANA);
+    std::size_t hangul = counts.of(USCRIPT_HANGUL);
+    std::size_t east_asian = counts.of(USCRIPT_HAN) + kana + hangul;
+    if (counts.total == 0 || 2 * east_asian < counts.total)
+        return std::nullopt;
+    if (kana > 0)
+        return "ja";
+    if (hangul > 0)
+        return "ko";
+    return "zh";
+}
+
+std::string letters_of_one_script(std::string_view sample, UScriptCode keep) {
+    std::string kept;
+    kept.reserve(sample.size());
+    for (std::size_t pos = 0; pos < sample.size();) {
+        std::size_t length;
+        auto script = script_of_letter(decode_utf8(sample, pos, length));
+        if (!script || *script == keep)
+            kept.append(sample.substr(pos, length));
+        pos += length;
+    }
+    return kept;
+}
+
 }  // namespace
 
 std::optional<std::string> detect_language_code(std::string_view full_text) {
     std::string_view sample = full_text.substr(0, prefix_bytes(full_text, SAMPLE_CHARS));
     if (trim(sample).empty())
         return std::nullopt;
-    auto code = all_languages().best(sample);
-    if (code && *code == "ja" && !holds_kana(sample))
-        code = without_japanese().best(sample);
+    ScriptCounts counts = count_scripts(sample);
+    if (auto code = east_asian_by_script(counts))
+        return code;
+    std::string kept = counts.total > 0 ? letters_of_one_script(sample, counts.most_frequent())
+                                        : std::string(sample);
+    auto code = all_languages().best(kept);
+    if (code && *code == "ja" && !holds_kana(kept))
+        code = without_japanese().best(kept);
     return code;
 }
 

@@ -88,14 +88,28 @@ TEST(AppConfig, PackageInfo) {
     EXPECT_FALSE(info.description.empty());
 }
 
+// The installable package is named after the build's version: it must be the application's.
+TEST(AppConfig, PackageVersionIsTheBuildsVersion) {
+    EXPECT_EQ(package_info().version.to_string(), QUORVEL_PROJECT_VERSION);
+}
+
 TEST(AppConfig, DefaultWindowIconIs32By32Rgba) {
     auto icon = default_window_icon();
     EXPECT_EQ(icon.width, 32u);
     EXPECT_EQ(icon.height, 32u);
     ASSERT_EQ(icon.rgba.size(), 4096u);
-    EXPECT_EQ(icon.rgba[3], 0);  // a transparent corner
-    std::size_t at = (16 * 32 + 16) * 4 + 3;
-    EXPECT_EQ(icon.rgba[at], 255);  // an opaque centre
+    auto pixel = [&icon](std::size_t x, std::size_t y) {
+        return icon.rgba.subspan((y * 32 + x) * 4, 4);
+    };
+    EXPECT_EQ(pixel(0, 0)[3], 0);  // the tile's rounded corner is transparent
+    // The tile is the accent colour, a violet: blue over red over green, in that byte order.
+    auto tile = pixel(4, 16);
+    EXPECT_EQ(tile[3], 255);
+    EXPECT_GT(tile[2], tile[0]);
+    EXPECT_GT(tile[0], tile[1]);
+    // The nib is white.
+    for (std::uint8_t channel : pixel(16, 21))
+        EXPECT_EQ(channel, 255);
 }
 
 TEST(SemanticVersion, ParsesAndPrints) {

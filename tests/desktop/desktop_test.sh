@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# The desktop host under Xvfb: the window appears, the page loads, a command round-trips, a plugin
-# command outside the grants is refused, a second start's deep link reaches the page, a link on the
-# first start's command line reaches it too, the installed desktop entry makes the system hand
-# quorvel:// links to the window, and a garbage database, an unknown option or a missing display
-# ends the start with status 101.
+# The desktop host under Xvfb: the window appears with its icon, the page loads, a command
+# round-trips, a plugin command outside the grants is refused, a second start's deep link reaches
+# the page, a link on the first start's command line reaches it too, the installed desktop entry
+# makes the system hand quorvel:// links to the window, and a garbage database, an unknown option
+# or a missing display ends the start with status 101.
 #
-#     desktop_test.sh <build/quorvel> <page_probe.js>
+# The development build signs in and buys credits through the fake services.
+#
+#     desktop_test.sh <build/quorvel> <page_probe.js> <build/quorvel-dev>
 # Run by ctest inside dbus-run-session and xvfb-run (tests/CMakeLists.txt).
 set -euo pipefail
 app=$1
 probe=$2
+dev=$3
 work=$(mktemp -d)
 pid=""
 cleanup() {
@@ -53,6 +56,23 @@ stop_app() {
   pid=""
 }
 
+# The window's icon (_NET_WM_ICON: width, height, then one ARGB number a pixel) is the
+# application's 32 px icon: a transparent corner, the violet tile, the white nib.
+check_window_icon() {
+  local -a icon
+  mapfile -t icon < <(xprop -id "$1" -notype -f _NET_WM_ICON 32c _NET_WM_ICON |
+    sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n')
+  [ "${icon[0]:-}" = 32 ] && [ "${icon[1]:-}" = 32 ] ||
+    fail "no 32 x 32 window icon: ${icon[*]:0:2}"
+  pixel() { echo "${icon[2 + $2 * 32 + $1]}"; }
+  (($(pixel 0 0) >> 24 == 0)) || fail "the icon's corner is not transparent"
+  local tile
+  tile=$(pixel 4 16)
+  ((tile >> 24 == 255 && (tile & 255) > (tile >> 16 & 255) &&
+    (tile >> 16 & 255) > (tile >> 8 & 255))) || fail "the icon's tile is not violet: $tile"
+  (($(pixel 16 21) == 0xffffffff)) || fail "the icon's nib is not white"
+}
+
 echo "window, page, round trip, refusals, deep link from a second start"
 use_home first
 QUORVEL_TEST_SCRIPT=$probe "$app" 2>"$work/first.log" &
@@ -63,7 +83,9 @@ wait_for "$work/first.log" \
   'page: refused {"ok":false,"error":"Command plugin:fs|read not allowed by ACL"}'
 wait_for "$work/first.log" 'page: listening payment-cancel {"ok":true,"value":'
 wait_for "$work/first.log" 'page: still at quorvel-app://localhost/index.html'
-xwininfo -root -tree | grep -q '"Quorvel": ("quorvel"' || fail "no window titled Quorvel"
+window=$(xwininfo -root -tree | awk '/"Quorvel": \("quorvel"/ {print $1; exit}')
+[ -n "$window" ] || fail "no window titled Quorvel"
+check_window_icon "$window"
 "$app" "quorvel://payment-success" 2>"$work/second.log" || fail "the second start failed"
 wait_for "$work/first.log" 'page: event payment-success null'
 
@@ -79,6 +101,15 @@ use_home link
 QUORVEL_TEST_SCRIPT=$probe "$app" "quorvel://payment-success?session=1" 2>"$work/link.log" &
 pid=$!
 wait_for "$work/link.log" 'page: event payment-success null'
+stop_app
+
+echo "development build: sign-in and checkout through the fake services"
+use_home dev
+cat "$probe" "$(dirname "$0")/fake_services_probe.js" >"$work/dev_probe.js"
+QUORVEL_TEST_SCRIPT=$work/dev_probe.js "$dev" 2>"$work/dev.log" &
+pid=$!
+wait_for "$work/dev.log" 'page: signed in'
+wait_for "$work/dev.log" 'page: event payment-success null'
 stop_app
 
 echo "garbage database"

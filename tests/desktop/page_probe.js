@@ -5,6 +5,8 @@
   const log = (text) => window.webkit.messageHandlers.quorvelTest.postMessage(String(text));
   const invoke = (cmd, args) =>
     window.webkit.messageHandlers.ipc.postMessage(JSON.stringify({ cmd, args: args ?? {} }));
+  // For probes added after this one.
+  window.__quorvelProbe = { log, invoke };
 
   // Wrap whatever event entry point the page installs, before or after this script.
   let inner = window.__QUORVEL_EVENT__;

@@ -30,10 +30,24 @@ TEST(ExtractCharacters, RunningTextCountsNamesAfterLowerCaseWordsAndOpeningMarks
         std::string before;  // what stands before each of the two occurrences
         bool counted;
     } cases[] = {
-        {"said ", true}, {"said\n\n", true},  // white space before the name is skipped
-        {"(", true},     {"\u201C", true},   {"\u00AB", true},   {"-", true},
-        {"zur ", true},  {"the ", false},    {"dEr ", false},  // looked up lower-cased
-        {"del ", false}, {". ", false},      {"\u201D ", false}, {"7 ", false},
+        {"said ", true},
+        {"said\n\n", true},  // white space before the name is skipped
+        {"(", true},
+        {"\u201C", true},
+        {"\u00AB", true},
+        {"-", true},
+        {"zur ", true},
+        {"the ", false},
+        {"dEr ", false},  // looked up lower-cased
+        {"del ", false},
+        {". ", false},
+        {"\u201D ", false},
+        {"7 ", false},
+        // The longest stop word still stops; one letter more is just a word.
+        {"zwischen ", false},
+        {"ZWISCHEN ", false},
+        {"azwischen ", true},
+        {"через ", false},
     };
     for (const auto& c : cases) {
         std::string text = "x " + c.before + "Anna rests, x " + c.before + "Anna rests.";
@@ -45,6 +59,19 @@ TEST(ExtractCharacters, RunningTextCountsNamesAfterLowerCaseWordsAndOpeningMarks
             EXPECT_EQ(anna->dialogue_mentions, 0u);
         }
     }
+}
+
+TEST(ExtractCharacters, ALongRunOfLettersIsReadInOnePass) {
+    // "aAnnaaAnna...": a million letters without a break, each name right after the previous one.
+    // The first name follows the stop word "a"; the last is "Anna", which occurs only once.
+    constexpr std::size_t REPEATS = 200'000;
+    std::string text;
+    for (std::size_t i = 0; i < REPEATS; ++i)
+        text += "aAnna";
+    auto candidates = extract({text});
+    ASSERT_EQ(candidates.size(), 1u);
+    EXPECT_EQ(candidates[0].canonical_name, "Annaa");
+    EXPECT_EQ(candidates[0].mentions, REPEATS - 2);
 }
 
 TEST(ExtractCharacters, NamesOnlyAtSentenceStartsAreNeverCounted) {
@@ -125,6 +152,32 @@ TEST(ExtractCharacters, ASpeakingFirstSyllableMergesIntoTheFullName) {
     auto silent = extract({"with Benjamin Hart, with Benjamin Hart", "saw Ben, saw Ben"});
     ASSERT_EQ(silent.size(), 2u);
     EXPECT_NE(find(silent, "Ben"), nullptr);
+}
+
+TEST(ExtractCharacters, TheFirstMergedNameMadeTakesAShorterForm) {
+    // Names of equal length are made in byte order; a short form joins the first one it fits,
+    // by either rule.
+    struct Case {
+        std::string longer_a;
+        std::string longer_b;
+        std::string short_form;
+        std::string owner;
+    } cases[] = {
+        {"Anna Bell", "Bell Carter", "Bell", "Anna Bell"},         // two runs
+        {"Benjamin Hart", "Bennet Cole", "Ben", "Benjamin Hart"},  // two word starts
+        {"Ann Ben", "Benjamin Hart", "Ben", "Ann Ben"},            // a run made first
+        {"Zed Ben", "Benjamin Hart", "Ben", "Benjamin Hart"},      // a word start made first
+    };
+    for (const auto& c : cases) {
+        std::string scene = "with " + c.longer_a + ", with " + c.longer_a + ", with " + c.longer_b +
+                            ", with " + c.longer_b + ".\n" + c.short_form + " said\nx.\n" +
+                            c.short_form + " said";
+        auto candidates = extract({scene});
+        const auto* owner = find(candidates, c.owner);
+        ASSERT_NE(owner, nullptr) << c.short_form;
+        EXPECT_EQ(owner->aliases, std::vector<std::string>{c.short_form}) << c.owner;
+        EXPECT_EQ(candidates.size(), 2u) << c.short_form;
+    }
 }
 
 TEST(ExtractCharacters, CandidatesByMentionsThenNameOrder) {

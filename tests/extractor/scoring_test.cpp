@@ -59,6 +59,7 @@ TEST(Scoring, FindsListedCharactersByWholeNameFirst) {
         {{"Bob", "Anna Karenina", "Anna"}, "Anna", 2},
         {{"Bob", "Anna Karenina", "Anna"}, "Anna Smith", 1},
         {{"Bob", "ANNA"}, "anna", 1},
+        {{"Smith Family", "Anna Bell"}, "Anna Smith", 0},  // the earliest listed of any word
         {{}, "Anna", -1},
         {{"Bob"}, "Anna", -1},
     };

@@ -63,14 +63,46 @@ TEST(Snippets, AtMostThreePerCandidateInManuscriptOrder) {
     std::vector<std::string> ids = {"s1", "s2", "s3", "s4", "s5"};
     for (std::size_t i = 0; i < contents.size(); ++i)
         scenes.push_back({ids[i], contents[i]});
-    CharacterCandidate candidate;
-    candidate.canonical_name = "Anna";
-    candidate.scenes = {3, 0, 1, 2, 4};  // a merge appended the earlier scenes
-    SnippetCollector collector(scenes);
-    EXPECT_EQ(collector.collect_snippets(candidate),
-              (std::vector<std::string>{contents[0], contents[0], contents[1]}));
-    candidate.scenes = {4};
-    EXPECT_EQ(collector.collect_snippets(candidate), std::vector<std::string>{contents[4]});
+    CharacterCandidate anna;
+    anna.canonical_name = "Anna";
+    anna.scenes = {3, 0, 1, 2, 4};  // a merge appended the earlier scenes
+    CharacterCandidate late;
+    late.canonical_name = "ANNA";
+    late.scenes = {4};
+    CharacterCandidate absent;
+    absent.canonical_name = "Bob";
+    absent.scenes = {0, 1};
+    std::vector<const CharacterCandidate*> candidates = {&anna, &late, &absent};
+    EXPECT_EQ(collect_snippets(candidates, scenes),
+              (std::vector<std::vector<std::string>>{
+                  {contents[0], contents[0], contents[1]}, {contents[4]}, {}}));
+}
+
+TEST(Snippets, ManyNamesInALongSceneAreFoundInOnePass) {
+    // Every name twice in each of two long scenes: each takes two snippets from the first scene
+    // and one from the second, whatever its place in the text. Names of several lengths, one a
+    // part of another.
+    std::string text;
+    std::vector<std::string> names;
+    for (int i = 0; i < 20'000; ++i) {
+        names.push_back("Name" + std::to_string(i) + (i % 3 == 0 ? "x" : ""));
+        text += "and " + names.back() + " met " + names.back() + ".\n";
+    }
+    std::vector<SceneText> scenes = {{"s1", text}, {"s2", text}};
+    std::vector<CharacterCandidate> candidates(names.size());
+    std::vector<const CharacterCandidate*> pointers;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        candidates[i].canonical_name = names[i];
+        candidates[i].scenes = {0, 1};
+        pointers.push_back(&candidates[i]);
+    }
+    auto snippets = collect_snippets(pointers, scenes);
+    ASSERT_EQ(snippets.size(), names.size());
+    for (std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{12'345}, names.size() - 1}) {
+        auto expected = find_context_snippets(text, names[i], 2);
+        expected.push_back(find_context_snippets(text, names[i], 1).at(0));
+        EXPECT_EQ(snippets[i], expected) << names[i];
+    }
 }
 
 }  // namespace

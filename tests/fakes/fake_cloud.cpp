@@ -75,7 +75,7 @@ void drop_connection(int local_port, int remote_port) {
 }  // namespace
 
 FakeReply reply(int status, std::string body, std::string content_type) {
-    return {FakeReply::Kind::Answer, status, std::move(body), std::move(content_type)};
+    return {FakeReply::Kind::Answer, status, std::move(body), std::move(content_type), {}};
 }
 
 FakeReply json_reply(int status, const Json& body) {
@@ -83,15 +83,21 @@ FakeReply json_reply(int status, const Json& body) {
 }
 
 FakeReply close_connection() {
-    return {FakeReply::Kind::Close, 0, {}, {}};
+    return {FakeReply::Kind::Close, 0, {}, {}, {}};
 }
 
 FakeReply hang() {
-    return {FakeReply::Kind::Hang, 0, {}, {}};
+    return {FakeReply::Kind::Hang, 0, {}, {}, {}};
 }
 
 FakeReply cut_body(int status) {
-    return {FakeReply::Kind::CutBody, status, "{\"partial\":", "application/json"};
+    return {FakeReply::Kind::CutBody, status, "{\"partial\":", "application/json", {}};
+}
+
+FakeReply redirect(std::string location) {
+    FakeReply answer = reply(302, "");
+    answer.location = std::move(location);
+    return answer;
 }
 
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
@@ -144,6 +150,8 @@ struct FakeCloud::State {
             return json_reply(200, {{"credit_balance", 100}});
         if (key == "POST /v1/credits/checkout")
             return json_reply(200, {{"approval_url", base_url() + "/checkout/approve"}});
+        if (key == "GET /checkout/approve")
+            return redirect("quorvel://payment-success");
         if (key == "POST /v1/feedback")
             return reply(204, "");
         if (key == "POST /v1/names/verify") {
@@ -219,6 +227,8 @@ struct FakeCloud::State {
             }
             case FakeReply::Kind::Answer:
                 response.status = answer.status;
+                if (!answer.location.empty())
+                    response.set_header("Location", answer.location);
                 if (!answer.body.empty() || answer.status != 204)
                     response.set_content(answer.body, answer.content_type);
                 return;

@@ -7,8 +7,9 @@
 // recorded with its headers and body.
 //
 // Tests script answers per endpoint; the browser host's --fake-services runs it in Mode::Defaults,
-// where the service answers a balance of 100, confirms every name, and completes every analysis
-// at once with sample_result() of the type it was submitted with.
+// where the service answers a balance of 100, confirms every name, completes every analysis at
+// once with sample_result() of the type it was submitted with, and its checkout page approves at
+// once, sending the browser back to quorvel://payment-success.
 #pragma once
 
 #include <memory>
@@ -33,6 +34,7 @@ struct FakeReply {
     int status = 200;
     std::string body;
     std::string content_type = "application/json";
+    std::string location;  // a redirect's target
 };
 
 FakeReply reply(int status, std::string body, std::string content_type = "application/json");
@@ -40,6 +42,7 @@ FakeReply json_reply(int status, const Json& body);
 FakeReply close_connection();
 FakeReply hang();
 FakeReply cut_body(int status);
+FakeReply redirect(std::string location);
 
 struct RecordedRequest {
     std::string method;

@@ -81,22 +81,6 @@ private:
     std::deque<Json> m_answers;
 };
 
-// Follows an address through its redirects with GET, as a browser would (the fake sign-in).
-void follow(std::string url) {
-    for (int hop = 0; hop < 5 && !url.empty(); ++hop) {
-        HttpRequest request;
-        request.url = url;
-        request.timeout = std::chrono::milliseconds(10000);
-        auto response = http_send(request);
-        url.clear();
-        if (response.is_error() || response.value().status < 300 || response.value().status > 399)
-            return;
-        for (const auto& [name, value] : response.value().headers)
-            if (name == "location")
-                url = value;
-    }
-}
-
 class BrowserShell final : public Shell {
 public:
     explicit BrowserShell(MainQueue& main) : m_main(main) {}

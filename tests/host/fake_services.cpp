@@ -1,12 +1,18 @@
 #include "host/fake_services.hpp"
 
+#include <chrono>
 #include <exception>
 
 #include "config/settings.hpp"
 #include "fakes/fake_cloud.hpp"
 #include "fakes/fake_identity_provider.hpp"
+#include "util/http.hpp"
 
 namespace quorvel::host {
+
+bool FakeServices::serves(const std::string& url) const {
+    return url.starts_with(auth_base_url + "/") || url.starts_with(api_base_url + "/");
+}
 
 // The cloud API answers like a healthy service; the identity provider signs in its one user.
 Result<FakeServices> start_fake_services() {
@@ -25,6 +31,24 @@ Result<FakeServices> start_fake_services() {
     } catch (const std::exception& e) {
         return Error(e.what());
     }
+}
+
+std::optional<std::string> follow(std::string url) {
+    for (int hop = 0; hop < 5; ++hop) {
+        if (!url.starts_with("http://") && !url.starts_with("https://"))
+            return url.empty() ? std::nullopt : std::optional(url);
+        HttpRequest request;
+        request.url = url;
+        request.timeout = std::chrono::milliseconds(10000);
+        auto response = http_send(request);
+        url.clear();
+        if (response.is_error() || response.value().status < 300 || response.value().status > 399)
+            return std::nullopt;
+        for (const auto& [name, value] : response.value().headers)
+            if (name == "location")
+                url = value;
+    }
+    return std::nullopt;
 }
 
 }  // namespace quorvel::host

@@ -1,7 +1,9 @@
-// The in-process fakes of the identity provider and the cloud API behind --fake-services.
+// The in-process fakes of the identity provider and the cloud API behind --fake-services, shared
+// by the browser host and the desktop window's development build.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "util/result.hpp"
@@ -17,10 +19,19 @@ struct FakeServices {
     std::string api_base_url;
     testing::FakeCloud* cloud = nullptr;  // for the test hooks that script it
     std::shared_ptr<void> running;        // keeps the fakes serving while held
+
+    // Whether the URL is a page of either fake (one a browser would be sent to).
+    bool serves(const std::string& url) const;
 };
 
 // Starts both fakes on loopback ports: a provider whose authorize page redirects to the loopback
-// listener with a code, and an API that answers a full analysis of each type and a balance of 100.
+// listener with a code, and an API that answers a full analysis of each type and a balance of 100
+// and whose checkout page approves at once.
 Result<FakeServices> start_fake_services();
+
+// Follows a page of the fakes through its redirects with GET, as a browser would. A redirect to
+// an address that is not http (the application's own quorvel:// link) ends the walk and is
+// returned: the system would hand it to the program.
+std::optional<std::string> follow(std::string url);
 
 }  // namespace quorvel::host

@@ -72,6 +72,10 @@ TEST(Corpus, NegativeWordDocumentsFailCleanlyOrReadWithoutHarm) {
     }
     auto xxe = parse("docx/negative/poi_ExternalEntityInText_XXE.docx");
     EXPECT_NE(xxe.error().find("XML error"), std::string::npos) << xxe.error();
+    auto encrypted = parse("docx/negative/poi_bug53475-password-is-pass_encrypted.docx");
+    EXPECT_EQ(encrypted.error(),
+              "This Word document is password-protected or in the old .doc format; save it as a "
+              ".docx without a password and import it again");
     for (std::string name :
          {"poi_MultipleBodyBug.docx", "poi_55733_no_sectPr.docx", "poi_zero-length.docx",
           "poi_clusterfuzz-XWPF-6733884933668864.docx"}) {
@@ -96,6 +100,12 @@ TEST(Corpus, WordProcessorRunsBoxesAndBreaksGiveTheTextOnce) {
         {"docx/notes_boxes/poi_60316_textboxes_sdt.docx", "[Job Title]", 2},
         {"docx/runs/pydocx_par-hlink-frags.docx", "Three with link to https://foo.com.", 1},
         {"docx/runs/poi_WithGIF_173runs.docx", "  ", 0},
+        // Ruby: the base text without the reading written above it.
+        {"docx/runs/tika_testWORD_phonetic_ja_ruby.docx", "\u6771\u4eac", 1},
+        {"docx/runs/tika_testWORD_phonetic_ja_ruby.docx", "\u3068\u3046", 0},
+        // Text moved with tracked changes, read at its new place only.
+        {"docx/notes_boxes/tika_testWORD_2006ml_feature_soup.docx", "Second paragraph here", 1},
+        {"docx/tracked/tika_testWORD_features_libreoffice24.docx", "ad litora", 1},
         {"docx/runs/mammoth_utf8-bom.docx", "\xEF\xBB\xBF", 0},
         // Rendered page breaks are where the last layout broke a page, not breaks.
         {"docx/structure/pydocx_par-rendered-page-breaks.docx", "Two page>><<breaks>><<in one run.",
@@ -131,8 +141,9 @@ TEST(Corpus, ScrivenerProjectsOfBothLayoutsRead) {
     } cases[] = {
         {"scrivener/scriv1_win_academic-template/scrivener-academic-writing-template.scriv", 12},
         {"scrivener/scriv3_win_LeanpubMetaMarkdown_template/LeanpubMetaMarkdown.scriv", 1},
-        {"scrivener/scriv3_win_LeanpubWithScrivener/LeanpubWithScrivener.scriv", 8},
-        {"scrivener/scriv3_win_thesis-example/thesis-example.scriv", 9},
+        // Most of this project's text is in its folders' own documents.
+        {"scrivener/scriv3_win_LeanpubWithScrivener/LeanpubWithScrivener.scriv", 26},
+        {"scrivener/scriv3_win_thesis-example/thesis-example.scriv", 15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -154,7 +165,9 @@ TEST(Corpus, ScrivenerProjectsOfBothLayoutsRead) {
     ASSERT_FALSE(leanpub.is_error());
     // cp1252 quotes written as \'93 \'94 come out as curly quotes.
     EXPECT_NE(leanpub.value().full_text.find("\u201cLeanpub\u201d"), std::string::npos);
-    EXPECT_EQ(leanpub.value().scenes[0].title, "Markua");
+    EXPECT_EQ(leanpub.value().scenes[0].title, "Leanpub");
+    EXPECT_EQ(leanpub.value().scenes[0].scene_number, 1u);
+    EXPECT_GT(text::count_words(leanpub.value().full_text), 4500u);
 }
 
 }  // namespace

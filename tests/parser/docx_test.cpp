@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "parser/docx/document_xml.hpp"
 #include "parser/docx/docx_paragraphs.hpp"
 #include "parser/docx/parse_docx.hpp"
 #include "support/temp_dir.hpp"
@@ -90,6 +91,62 @@ TEST_F(DocxTest, ContainerFailuresGiveClearErrors) {
     auto special = parse_docx(fifo);
     ASSERT_TRUE(special.is_error());
     EXPECT_NE(special.error().find("not a regular file"), std::string::npos);
+}
+
+TEST_F(DocxTest, ACompoundFileIsRefusedAsProtectedOrOld) {
+    // An encrypted .docx and an old .doc both begin with the compound-file signature.
+    std::string compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    compound += std::string(504, '\0');
+    auto refused = parse_docx(write("Locked.docx", compound));
+    ASSERT_TRUE(refused.is_error());
+    EXPECT_EQ(refused.error(),
+              "This Word document is password-protected or in the old .doc format; save it as a "
+              ".docx without a password and import it again");
+    // A file that only starts like one, or is too short to tell, goes to the ZIP reader.
+    for (std::string head : {std::string("\xD0\xCF\x11\xE1", 4), std::string("\xD0\xCF", 2)}) {
+        auto other = parse_docx(write("Other.docx", head));
+        ASSERT_TRUE(other.is_error());
+        EXPECT_NE(other.error().find("Could not read the Word document"), std::string::npos)
+            << other.error();
+    }
+}
+
+TEST_F(DocxTest, NestingPastTheLimitsIsRefusedWithoutGrowing) {
+    auto nested = [](std::size_t depth, const std::string& open, const std::string& close) {
+        std::string xml;
+        for (std::size_t i = 0; i < depth; ++i)
+            xml += open;
+        xml += "<w:r><w:t>deep</w:t></w:r>";
+        for (std::size_t i = 0; i < depth; ++i)
+            xml += close;
+        return xml;
+    };
+    struct Case {
+        std::string body;
+        std::optional<std::string> error;
+    } cases[] = {
+        {nested(MAX_OPEN_PARAGRAPHS, "<w:p>", "</w:p>"), std::nullopt},
+        {nested(MAX_OPEN_PARAGRAPHS + 1, "<w:p>", "</w:p>"),
+         "XML error: paragraphs are nested more than 256 levels deep"},
+        // Around the w:sdt levels: w:document, w:body, the paragraph, the run and its text.
+        {"<w:p>" + nested(MAX_ELEMENT_DEPTH - 5, "<w:sdt>", "</w:sdt>") + "</w:p>", std::nullopt},
+        {"<w:p>" + nested(MAX_ELEMENT_DEPTH - 4, "<w:sdt>", "</w:sdt>") + "</w:p>",
+         "XML error: elements are nested more than 10000 levels deep"},
+        // A million levels, a few kilobytes once compressed: refused as soon as the limit is
+        // passed.
+        {nested(1'000'000, "<w:p>", "</w:p>"),
+         "XML error: paragraphs are nested more than 256 levels deep"},
+    };
+    for (const auto& c : cases) {
+        auto result = parse_body(c.body);
+        if (c.error) {
+            ASSERT_TRUE(result.is_error()) << c.body.size();
+            EXPECT_EQ(result.error(), *c.error);
+        } else {
+            ASSERT_FALSE(result.is_error()) << result.error();
+            EXPECT_EQ(result.value().full_text, "deep");
+        }
+    }
 }
 
 TEST_F(DocxTest, XmlFailuresGiveTheReadersError) {
@@ -223,6 +280,41 @@ TEST_F(DocxTest, TextBeforeAPageBreakStaysInTheSceneItEnds) {
     EXPECT_EQ(scenes[0].chapter_number, 1u);
     EXPECT_EQ(scenes[1].content, "Next page.");
     EXPECT_EQ(scenes[1].chapter_number, 2u);
+}
+
+TEST_F(DocxTest, MovedTextAndRubyReadingsAreReadOnce) {
+    struct Case {
+        std::string body;
+        std::string text;
+    } cases[] = {
+        // Text moved with tracked changes stands at its old and its new place.
+        {"<w:p><w:moveFrom w:id=\"1\" w:author=\"A\"><w:r><w:t>Moved away.</w:t><w:tab/>"
+         "<w:br/></w:r></w:moveFrom><w:r><w:t>Stays.</w:t></w:r></w:p>"
+         "<w:p><w:moveToRangeStart w:id=\"2\" w:name=\"m\"/><w:moveTo w:id=\"3\">"
+         "<w:r><w:t>Moved away.</w:t></w:r></w:moveTo><w:moveToRangeEnd w:id=\"2\"/></w:p>",
+         "Stays.\nMoved away."},
+        // A moved paragraph mark and a deleted run; an insertion is read.
+        {"<w:p><w:pPr><w:rPr><w:moveFrom w:id=\"4\"/></w:rPr></w:pPr><w:r><w:t>Kept </w:t></w:r>"
+         "<w:del w:id=\"5\"><w:r><w:delText>gone </w:delText></w:r></w:del>"
+         "<w:ins w:id=\"6\"><w:r><w:t>added</w:t></w:r></w:ins></w:p>",
+         "Kept added"},
+        // Ruby: the reading above the base text is left out.
+        {"<w:p><w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"distributeSpace\"/></w:rubyPr>"
+         "<w:rt><w:r><w:t>\u3068\u3046\u304d\u3087\u3046</w:t></w:r></w:rt><w:rubyBase><w:r>"
+         "<w:t>\u6771\u4eac</w:t></w:r></w:rubyBase></w:ruby></w:r><w:r><w:t>\u3078</w:t></w:r>"
+         "</w:p>",
+         "\u6771\u4eac\u3078"},
+    };
+    for (const auto& c : cases) {
+        auto result = parse_body(c.body);
+        ASSERT_FALSE(result.is_error()) << result.error();
+        EXPECT_EQ(result.value().full_text, c.text);
+    }
+    // A page break inside moved-away text breaks nothing.
+    EXPECT_EQ(scene_contents("<w:p><w:r><w:t>One</w:t></w:r><w:moveFrom><w:r>"
+                             "<w:br w:type=\"page\"/></w:r></w:moveFrom></w:p>" +
+                             word_paragraph({"Two"})),
+              std::vector<std::string>{"One\nTwo"});
 }
 
 TEST_F(DocxTest, TrackedStyleChangeKeepsTheCurrentStyle) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "parser/scrivener/binder.hpp"
 #include "parser/scrivener/characters.hpp"
 #include "parser/scrivener/parse_scrivener_project.hpp"
 #include "support/temp_dir.hpp"
@@ -75,6 +76,22 @@ struct SceneShape {
     uint32_t scene;
 };
 
+void expect_scenes(const ParsedManuscript& book, const std::vector<SceneShape>& expected) {
+    ASSERT_EQ(book.scenes.size(), expected.size());
+    std::string full_text;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ParsedScene& scene = book.scenes[i];
+        EXPECT_EQ(scene.title, expected[i].title);
+        EXPECT_EQ(scene.content, expected[i].content);
+        EXPECT_EQ(scene.chapter_number, expected[i].chapter);
+        EXPECT_EQ(scene.scene_number, expected[i].scene);
+        EXPECT_EQ(scene.position, i);
+        full_text += (i ? "\n" : "") + scene.content;
+    }
+    EXPECT_EQ(book.full_text, full_text);
+}
+
 TEST(Scrivener, DataLayoutProjectGivesDraftScenesCastAndAuthor) {
     testing::TempDir dir;
     Project p(dir.path(), "My Novel.scriv", "UUID");
@@ -126,19 +143,8 @@ TEST(Scrivener, DataLayoutProjectGivesDraftScenesCastAndAuthor) {
         {"First", "One.", 3, 1},
         {"Third", "Three.", 3, 3},
     };
+    expect_scenes(book, expected);
     ASSERT_EQ(book.scenes.size(), expected.size());
-    std::string full_text;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        const ParsedScene& scene = book.scenes[i];
-        EXPECT_EQ(scene.title, expected[i].title);
-        EXPECT_EQ(scene.content, expected[i].content);
-        EXPECT_EQ(scene.chapter_number, expected[i].chapter);
-        EXPECT_EQ(scene.scene_number, expected[i].scene);
-        EXPECT_EQ(scene.position, i);
-        full_text += (i ? "\n" : "") + scene.content;
-    }
-    EXPECT_EQ(book.full_text, full_text);
     EXPECT_EQ(book.scenes[0].synopsis, "The opening.");
     EXPECT_EQ(book.scenes[0].word_count, 7u);
     EXPECT_EQ(book.scenes[1].synopsis, std::nullopt);
@@ -152,6 +158,77 @@ TEST(Scrivener, DataLayoutProjectGivesDraftScenesCastAndAuthor) {
     EXPECT_EQ(book.characters[1].aliases, std::nullopt);
     EXPECT_EQ(book.characters[2].name, "Ghost");
     EXPECT_EQ(book.characters[2].archetype, std::nullopt);
+}
+
+TEST(Scrivener, AFolderWithItsOwnTextOpensItsChapter) {
+    for (std::string layout : {"UUID", "ID"}) {
+        SCOPED_TRACE(layout);
+        testing::TempDir dir;
+        Project p(dir.path(), "Folders.scriv", layout);
+        p.write_project(
+            p.item("DraftFolder", "d", "Draft",
+                   p.item("Folder", "one", " Chapter One ",
+                          p.item("Text", "a", "A") + p.item("Text", "b", "B"),
+                          "<Synopsis>Where it starts</Synopsis>") +
+                       p.item("Text", "loose", "Loose") +
+                       p.item("Folder", "two", "Chapter Two", p.item("Text", "c", "C")) +
+                       p.item("Folder", "three", "Part Three",
+                              p.item("Folder", "inner", "", p.item("Text", "e", "E")))));
+        p.write_document("one", "The chapter's own text.");
+        p.write_document("a", "Scene a.");
+        p.write_document("b", "Scene b.");
+        p.write_document("loose", "Loose scene.");
+        // A folder document that holds only formatting gives no scene.
+        write_file(p.document("two"), "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 \\par }");
+        p.write_document("c", "Scene c.");
+        p.write_document("three", "Part three's text.");
+        p.write_document("inner", "Untitled folder's text.");
+        p.write_document("e", "Scene e.");
+
+        auto result = parse_scrivener_project(p.path());
+        ASSERT_FALSE(result.is_error()) << result.error();
+        std::vector<SceneShape> expected = {
+            {"Chapter One", "The chapter's own text.", 1, 1},
+            {"A", "Scene a.", 1, 2},
+            {"B", "Scene b.", 1, 3},
+            {"Loose", "Loose scene.", 1, 4},
+            {"C", "Scene c.", 2, 1},
+            {"Part Three", "Part three's text.", 3, 1},
+            {{}, "Untitled folder's text.", 4, 1},
+            {"E", "Scene e.", 4, 2},
+        };
+        expect_scenes(result.value(), expected);
+        if (layout == "ID" && !result.value().scenes.empty()) {
+            EXPECT_EQ(result.value().scenes[0].synopsis, "Where it starts");
+        }
+    }
+}
+
+TEST(Scrivener, BinderNestingPastTheLimitIsRefused) {
+    auto binder = [](std::size_t depth) {
+        std::string xml;
+        for (std::size_t i = 0; i < depth; ++i)
+            xml += "<BinderItem UUID=\"" + std::to_string(i) + "\" Type=\"Folder\"><Children>";
+        for (std::size_t i = 0; i < depth; ++i)
+            xml += "</Children></BinderItem>";
+        return "<ScrivenerProject><Binder>" + xml + "</Binder></ScrivenerProject>";
+    };
+    auto deepest = read_scrivener_binder(binder(MAX_OPEN_BINDER_ITEMS), "UUID");
+    ASSERT_FALSE(deepest.is_error()) << deepest.error();
+    EXPECT_EQ(deepest.value().items.size(), MAX_OPEN_BINDER_ITEMS);
+    EXPECT_EQ(deepest.value().items.back().parent_id, std::to_string(MAX_OPEN_BINDER_ITEMS - 2));
+    for (std::size_t depth : {MAX_OPEN_BINDER_ITEMS + 1, std::size_t{100'000}}) {
+        auto refused = read_scrivener_binder(binder(depth), "UUID");
+        ASSERT_TRUE(refused.is_error());
+        EXPECT_EQ(refused.error(), "XML error: binder items are nested more than 256 levels deep");
+    }
+    // Other elements count towards the depth limit of the XML reader.
+    std::string deep;
+    for (int i = 0; i < 10'000; ++i)
+        deep += "<Children>";
+    auto too_deep = read_scrivener_binder("<ScrivenerProject>" + deep, "UUID");
+    ASSERT_TRUE(too_deep.is_error());
+    EXPECT_EQ(too_deep.error(), "XML error: elements are nested more than 10000 levels deep");
 }
 
 TEST(Scrivener, DocsLayoutReadsByIdAndTakesTheBindersSynopsis) {

@@ -100,6 +100,50 @@ TEST(Language, OnlyTheFirstTwoThousandCharactersCount) {
     EXPECT_EQ(detect_language_code(text), "ru");
 }
 
+TEST(Language, HanKanaAndHangulDecideByScript) {
+    const std::string zh = SAMPLES[7].text;
+    // About thirty Latin letters spread through Chinese prose, as in a novel that names brands.
+    std::string zh_with_latin;
+    std::size_t pos = 0;
+    for (const char* word : {"iPhone ", "GPS ", "Wi-Fi ", "OK ", "Starbucks ", "New York "}) {
+        std::size_t cut = prefix_bytes(zh, count_chars(zh.substr(0, pos)) + 30);
+        zh_with_latin += zh.substr(pos, cut - pos) + word;
+        pos = cut;
+    }
+    zh_with_latin += zh.substr(pos);
+    struct Case {
+        std::string text;
+        std::optional<std::string> code;
+    } cases[] = {
+        {zh_with_latin, "zh"},      {"東京へ", "ja"},  // any kana: Japanese
+        {"東京タワー", "ja"},                          // katakana
+        {"한국語는 문자", "ko"},                       // Hangul with a Han letter
+        {"東京 ab", "zh"},                             // half the letters
+        {"東京 abc", std::nullopt},                    // fewer: the detector decides
+        {"12 。 34", std::nullopt},                    // no letters at all
+    };
+    for (const auto& c : cases) {
+        if (c.code)
+            EXPECT_EQ(detect_language_code(c.text), c.code) << c.text;
+        else
+            EXPECT_NE(detect_language_code(c.text), "zh") << c.text;
+    }
+}
+
+TEST(Language, LettersOfOtherScriptsDoNotPullTheDetector) {
+    auto first = [](std::string_view text, std::size_t chars) {
+        return std::string(text.substr(0, prefix_bytes(text, chars)));
+    };
+    // Russian prose and an English line after it: more Cyrillic letters than Latin ones, but
+    // together they read as English (or German) to the fingerprints.
+    for (const char* other : {SAMPLES[0].text, SAMPLES[3].text}) {
+        std::string mixed = first(SAMPLES[6].text, 150) + " " + first(other, 120);
+        EXPECT_EQ(detect_language_code(mixed), "ru") << mixed;
+    }
+    // English prose quoting Russian.
+    EXPECT_EQ(detect_language_code(std::string(SAMPLES[0].text) + " " + SAMPLES[6].text), "en");
+}
+
 TEST(Language, ChineseWithoutKanaIsNeverJapanese) {
     // Classical Chinese (a public-domain novel) that the Japanese fingerprint scores best.
     const char* classical =

@@ -3,7 +3,9 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <locale.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -42,6 +44,19 @@ private:
     locale_t m_previous = LC_GLOBAL_LOCALE;
 };
 
+// Word keeps an encrypted document, and wrote the old .doc format, in an OLE compound file.
+constexpr unsigned char COMPOUND_FILE_SIGNATURE[] = {0xD0, 0xCF, 0x11, 0xE0};
+
+Result<bool> is_compound_file(const FileDescriptor& file, const std::string& path) {
+    unsigned char head[sizeof COMPOUND_FILE_SIGNATURE];
+    // pread leaves the offset where the ZIP reader starts.
+    ssize_t got = ::pread(file.get(), head, sizeof head, 0);
+    if (got < 0)
+        return Error(os_error_text(path, errno));
+    return got == static_cast<ssize_t>(sizeof head) &&
+           std::memcmp(head, COMPOUND_FILE_SIGNATURE, sizeof head) == 0;
+}
+
 std::string archive_text(archive* handle) {
     const char* text = archive_error_string(handle);
     return text ? text : "unknown ZIP error";
@@ -52,6 +67,8 @@ std::string archive_text(archive* handle) {
 Result<void> read_document_xml(const std::string& path,
                                const std::function<Result<void>(std::string_view)>& sink) {
     FileDescriptor file = TRY(open_regular_file(path));
+    if (TRY(is_compound_file(file, path)))
+        return Error(PROTECTED_OR_OLD_WORD_TEXT);
     Utf8LocaleScope utf8;
     std::unique_ptr<archive, FreeArchive> zip(archive_read_new());
     if (!zip)

@@ -9,6 +9,10 @@
 
 namespace quorvel::parser {
 
+inline constexpr const char* PROTECTED_OR_OLD_WORD_TEXT =
+    "This Word document is password-protected or in the old .doc format; save it as a .docx "
+    "without a password and import it again";
+
 // Calls `sink` with the member's bytes in order, at most MAX_SOURCE_BYTES in all. Members may be
 // Stored, Deflate, bzip2, LZMA, XZ or Zstandard; Deflate64 and encrypted members fail with the
 // ZIP reader's error.

@@ -11,6 +11,11 @@ std::string take_cleared(std::string& text) {
     return buffer;
 }
 
+// Elements whose runs are not the document's text as it reads.
+bool is_skipped(std::string_view local) {
+    return local == "moveFrom" || local == "rt";
+}
+
 }  // namespace
 
 void DocxParagraphReader::on_start(std::string_view name, const char** attributes, bool empty) {
@@ -20,6 +25,11 @@ void DocxParagraphReader::on_start(std::string_view name, const char** attribute
     }
     std::string_view local = local_name(name);
     if (local == "p") {
+        if (m_depth == MAX_OPEN_PARAGRAPHS) {
+            refuse("XML error: paragraphs are nested more than " +
+                   std::to_string(MAX_OPEN_PARAGRAPHS) + " levels deep");
+            return;
+        }
         if (m_depth == m_open.size())
             m_open.emplace_back();
         OpenParagraph& open = m_open[m_depth++];
@@ -33,7 +43,9 @@ void DocxParagraphReader::on_start(std::string_view name, const char** attribute
         m_fallback_depth = 1;
         return;
     }
-    if (m_depth == 0)
+    if (is_skipped(local))
+        ++m_skipped_depth;
+    if (m_depth == 0 || m_skipped_depth > 0)
         return;
     OpenParagraph& open = m_open[m_depth - 1];
     if (local == "t") {
@@ -73,6 +85,10 @@ void DocxParagraphReader::on_end(std::string_view name, bool) {
         m_in_text = false;
         return;
     }
+    if (is_skipped(local)) {
+        --m_skipped_depth;
+        return;
+    }
     if (m_depth == 0)
         return;
     OpenParagraph& open = m_open[m_depth - 1];
@@ -89,7 +105,7 @@ void DocxParagraphReader::on_end(std::string_view name, bool) {
 }
 
 void DocxParagraphReader::on_text(std::string_view text) {
-    if (m_in_text && m_depth > 0 && m_fallback_depth == 0)
+    if (m_in_text && m_depth > 0 && m_fallback_depth == 0 && m_skipped_depth == 0)
         m_open[m_depth - 1].paragraph.text.append(text);
 }
 

@@ -4,11 +4,14 @@
 // so nothing is trimmed or joined with spaces here), plus a tab for w:tab and a line feed for
 // w:br and w:cr. A page break splits the paragraph: the text before the first break is body of
 // the scene it ends, whatever it says, and what follows is a new paragraph that begins with the
-// break. Paragraphs nested
-// in others (text boxes) are read on a stack and the outer one resumes after them; the
-// mc:Fallback copy of alternate content is skipped so its text is not read twice.
+// break. Paragraphs nested in others (text boxes) are read on a stack of at most
+// MAX_OPEN_PARAGRAPHS, and the outer one resumes after them; the mc:Fallback copy of alternate
+// content is skipped so its text is not read twice. Runs inside w:moveFrom (the old place of
+// text moved with tracked changes, whose new place w:moveTo also holds it) and ruby readings
+// (w:rt, printed above the base text) give nothing, as deleted text gives nothing.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +21,8 @@
 #include "parser/xml_reader.hpp"
 
 namespace quorvel::parser {
+
+inline constexpr std::size_t MAX_OPEN_PARAGRAPHS = 256;
 
 struct DocxParagraph {
     std::string text;
@@ -52,6 +57,7 @@ private:
     std::vector<OpenParagraph> m_open;
     std::size_t m_depth = 0;
     int m_fallback_depth = 0;
+    int m_skipped_depth = 0;  // inside w:moveFrom or w:rt
     bool m_in_text = false;
 };
 

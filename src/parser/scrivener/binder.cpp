@@ -34,6 +34,11 @@ public:
             // A self-closing item has neither title nor children: it is not an item.
             if (empty)
                 return;
+            if (m_stack.size() == MAX_OPEN_BINDER_ITEMS) {
+                refuse("XML error: binder items are nested more than " +
+                       std::to_string(MAX_OPEN_BINDER_ITEMS) + " levels deep");
+                return;
+            }
             BinderItem item;
             item.id = std::string(xml_attribute(attributes, m_id_attribute).value_or(""));
             item.item_type = std::string(xml_attribute(attributes, "Type").value_or(""));
@@ -73,7 +78,7 @@ public:
         if (m_in_title)
             item.title += text;
         else if (m_in_synopsis)
-            item.synopsis = item.synopsis.value_or("") + std::string(text);
+            (item.synopsis ? *item.synopsis : item.synopsis.emplace()).append(text);
     }
 
     ScrivenerBinder finish() {

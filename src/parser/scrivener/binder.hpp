@@ -1,6 +1,7 @@
 // The binder of a Scrivener project file (.scrivx): its items in document order, and the author.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,9 @@
 #include "util/result.hpp"
 
 namespace quorvel::parser {
+
+// Deeper binders are refused, so the stack of open items stays small.
+inline constexpr std::size_t MAX_OPEN_BINDER_ITEMS = 256;
 
 struct BinderItem {
     std::string id;         // the identifier attribute, raw; empty when absent

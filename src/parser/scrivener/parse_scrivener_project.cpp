@@ -1,5 +1,7 @@
 #include "parser/scrivener/parse_scrivener_project.hpp"
 
+#include <limits>
+
 #include "parser/manuscript_text.hpp"
 #include "parser/rtf/rtf_to_text.hpp"
 #include "parser/scrivener/binder.hpp"
@@ -40,14 +42,26 @@ std::optional<std::string> read_data_synopsis(const ProjectFolder& project, std:
     return std::string(synopsis);
 }
 
+// A folder whose own document holds text opens its chapter with that text as scene 1, and the
+// texts inside it follow from scene 2; a folder without text adds no scene.
 Result<std::vector<ParsedScene>> read_scenes(const ProjectFolder& project,
                                              const std::vector<BinderItem>& items,
                                              ScrivenerLayout layout) {
     std::vector<ParsedScene> scenes;
+    uint32_t shift = 0;  // 1 while the current chapter's folder gave a scene
     for (auto& entry : walk_draft(items)) {
+        bool folder = entry.kind == DraftKind::Folder;
+        if (folder)
+            shift = 0;
         auto content = TRY(read_document(project, entry.id, layout));
         if (!content || text::trim(*content).empty())
             continue;
+        if (folder) {
+            entry.scene_number = 1;
+            shift = 1;
+        } else if (entry.scene_number < std::numeric_limits<uint32_t>::max()) {
+            entry.scene_number += shift;
+        }
         ParsedScene scene;
         scene.word_count = static_cast<uint32_t>(text::count_words(*content));
         scene.content = std::move(*content);

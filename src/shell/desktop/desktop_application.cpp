@@ -12,8 +12,9 @@
 
 namespace quorvel::shell::desktop {
 
-DesktopApplication::DesktopApplication(HostContext context)
-    : m_runtime(std::move(context), m_shell, m_dialogs,
+DesktopApplication::DesktopApplication(HostContext context, UrlInterceptor intercept)
+    : m_shell(std::move(intercept)),
+      m_runtime(std::move(context), m_shell, m_dialogs,
                 [this](const std::string& event, const Json& payload) {
                     if (m_web_view)
                         m_web_view->deliver_event(event, payload);
@@ -81,6 +82,7 @@ void DesktopApplication::create_window() {
     geometry.min_width = settings.min_width;
     geometry.min_height = settings.min_height;
     gtk_window_set_geometry_hints(m_window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+    set_window_icon();
     m_dialogs.set_parent(m_window);
 
     std::optional<std::filesystem::path> data_dir;
@@ -95,6 +97,17 @@ void DesktopApplication::create_window() {
     gtk_container_add(GTK_CONTAINER(m_window), m_web_view->widget());
     m_web_view->load(settings.start_page);
     gtk_widget_show_all(GTK_WIDGET(m_window));
+}
+
+void DesktopApplication::set_window_icon() {
+    const auto& icon = m_runtime.context().app.default_window_icon;
+    if (!icon)
+        return;
+    // The pixels are constant data of the program, so the pixbuf borrows them.
+    GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_data(
+        icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon->width),
+        static_cast<int>(icon->height), static_cast<int>(icon->width * 4), nullptr, nullptr));
+    gtk_window_set_icon(m_window, pixbuf.get());
 }
 
 }  // namespace quorvel::shell::desktop

@@ -21,7 +21,7 @@ namespace quorvel::shell::desktop {
 
 class DesktopApplication {
 public:
-    explicit DesktopApplication(HostContext context);
+    DesktopApplication(HostContext context, UrlInterceptor intercept);
     DesktopApplication(const DesktopApplication&) = delete;
     DesktopApplication& operator=(const DesktopApplication&) = delete;
 
@@ -36,6 +36,7 @@ private:
 
     void start();
     void create_window();
+    void set_window_icon();
 
     DesktopShell m_shell;
     NativeDialogs m_dialogs;

@@ -20,6 +20,8 @@ void DesktopShell::focus_main_window() {
 }
 
 Result<void> DesktopShell::open_url(const std::string& url) {
+    if (m_intercept && m_intercept(url))
+        return {};
     GError* raw = nullptr;
     if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &raw)) {
         GErrorPtr error(raw);

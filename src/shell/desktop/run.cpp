@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "shell/desktop/desktop_application.hpp"
 #include "shell/startup.hpp"
@@ -14,7 +15,7 @@
 
 namespace quorvel::shell::desktop {
 
-void run(int argc, char** argv) {
+void run(int argc, char** argv, UrlInterceptor intercept) {
     auto context = create_host_context(embedded_asset_table());
     if (context.is_error())
         fail_startup(context.error());
@@ -25,7 +26,7 @@ void run(int argc, char** argv) {
                      (display ? display : ""));
     }
     // Never destroyed: detached tasks may still use the states when the loop ends.
-    auto* application = new DesktopApplication(context.release_value());
+    auto* application = new DesktopApplication(context.release_value(), std::move(intercept));
     int status = application->run(argc, argv);
     std::fflush(nullptr);
     _exit(status);

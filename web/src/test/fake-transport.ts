@@ -1,4 +1,5 @@
 /* A transport that records every call and answers from a script of replies per command. */
+import { cleanup } from "@testing-library/react";
 import { afterEach, beforeEach } from "vitest";
 import { setTransport } from "@/lib/bridge/invoke";
 import type { EventSink, InvokeArgs, RawBody, Transport } from "@/lib/bridge/transport";
@@ -59,6 +60,10 @@ export function installFakeTransport(): () => FakeTransport {
     setTransport(fake);
     useAppStore.setState(initialAppData);
   });
-  afterEach(() => setTransport(null));
+  afterEach(() => {
+    // Unmount first, so no component of the test subscribes through a real transport.
+    cleanup();
+    setTransport(null);
+  });
   return () => fake;
 }

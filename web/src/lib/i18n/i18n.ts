@@ -26,7 +26,15 @@ export function createI18n(language: Language): i18n {
   return instance;
 }
 
-/** Picks the language from the stored preference or the webview, and never stores it. */
+/**
+ * Picks the language from the stored preference or the webview, and never stores it. The
+ * document's language follows the interface language, so the system's CJK fonts draw Han
+ * characters in the forms of that language (Japanese, Korean, simplified Chinese).
+ */
 export function setupI18n(): i18n {
-  return createI18n(chooseLanguage(loadPrefs().uiLanguage, preferredLanguages()));
+  const instance = createI18n(chooseLanguage(loadPrefs().uiLanguage, preferredLanguages()));
+  const follow = (code: string) => document.documentElement.setAttribute("lang", code);
+  follow(instance.language);
+  instance.on("languageChanged", follow);
+  return instance;
 }

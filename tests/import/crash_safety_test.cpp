@@ -1,0 +1,225 @@
+// Killing a real import or delete at every step where it changes a file, then starting again:
+// afterwards every manuscript row has its copy and every copy has its row.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+
+#include "app/setup.hpp"
+#include "commands/stored_copy_recovery.hpp"
+#include "support/library_rows.hpp"
+#include "support/scrivener_project.hpp"
+#include "support/temp_dir.hpp"
+#include "support/zip_writer.hpp"
+#include "util/json.hpp"
+
+extern char** environ;
+
+namespace quorvel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CrashRun {
+    bool killed = false;  // by SIGKILL, at the chosen step
+    int exit_code = -1;
+    long steps = 0;  // when it ran to the end
+    std::string answer;
+};
+
+CrashRun run_crash_import(const fs::path& data_dir, const std::string& mode,
+                          const std::string& target, long kill_at) {
+    int out[2];
+    EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string data = data_dir.string();
+    std::string step = std::to_string(kill_at);
+    const char* argv[] = {QUORVEL_CRASH_IMPORT, data.c_str(), mode.c_str(),
+                          target.c_str(),       step.c_str(), nullptr};
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, QUORVEL_CRASH_IMPORT, &actions, nullptr,
+                              const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    EXPECT_EQ(spawned, 0);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(got));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    CrashRun run;
+    run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::size_t line = output.find('\n');
+    if (!run.killed && line != std::string::npos) {
+        run.answer = output.substr(0, line);
+        run.steps = std::stol(output.substr(line + 1));
+    }
+    return run;
+}
+
+std::string read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Every file under `root` with its bytes; links and folders by name.
+std::map<std::string, std::string> tree(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    if (fs::is_regular_file(root)) {
+        files[""] = read_bytes(root);
+        return files;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        std::string name = fs::relative(entry.path(), root).string();
+        files[name] = entry.is_regular_file() ? read_bytes(entry.path()) : "/";
+    }
+    return files;
+}
+
+std::vector<std::string> folder_entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// What the library holds after a start: the manuscript ids with their scene counts, and the
+// entries of the "manuscripts" folder.
+struct Library {
+    std::vector<std::string> manuscripts;  // "<id> <format> <scenes>"
+    std::vector<std::string> copies;
+};
+
+Library start_again(const fs::path& data_dir) {
+    auto db = MUST(app::open_library(data_dir));
+    { auto lease = commands::take_copies_lease(*db, data_dir); }
+    Library library;
+    library.manuscripts =
+        text_rows(*db,
+                  "SELECT id || ' ' || file_format || ' ' || (SELECT count(*) FROM scenes s WHERE "
+                  "s.manuscript_id = m.id) FROM manuscripts m");
+    library.copies = folder_entries(data_dir / "manuscripts");
+    return library;
+}
+
+class CrashSafety : public ::testing::Test {
+protected:
+    // An empty library, copied for every run so that no run pays for creating the schema.
+    CrashSafety() : empty_library(library_template.path() / "data") {
+        MUST(app::open_library(empty_library));
+    }
+
+    fs::path fresh_library(const TempDir& dir, const fs::path& from) {
+        fs::path data = dir.path() / "data";
+        fs::copy(from, data, fs::copy_options::recursive);
+        return data;
+    }
+
+    fs::path word_source() {
+        fs::path path = sources.path() / "Harbour.docx";
+        std::string body = word_paragraph({"Chapter 1"}, "Heading1") +
+                           word_paragraph({"The rain fell when Marcus Hale came down."}) +
+                           word_paragraph({"Scene 2"}) +
+                           word_paragraph({"Later that night Marcus Hale said nothing."});
+        write_file(path, make_docx(word_document(body)));
+        return path;
+    }
+
+    fs::path project() {
+        ScrivenerProjectSpec spec;
+        spec.chapters = {{"One", {{"A", "then Marcus Hale came"}, {"B", "and Marcus Hale left"}}},
+                         {"Two", {{"C", "with Nora Quill"}, {"D", "and Nora Quill"}}}};
+        spec.characters = {{"Marcus Hale", "Role: detective"}};
+        fs::path path = sources.path() / "Harbour.scriv";
+        write_scrivener_project(path, spec);
+        return path;
+    }
+
+    // Imports `source` killed at every step in turn. After each kill and a new start, the
+    // library holds either nothing, or the whole manuscript with an exact copy of the source.
+    void kill_every_import_step(const fs::path& source, const std::string& format,
+                                std::size_t scenes) {
+        TempDir scratch;
+        CrashRun full =
+            run_crash_import(fresh_library(scratch, empty_library), "import", source.string(), 0);
+        ASSERT_EQ(full.exit_code, 0) << full.answer;
+        ASSERT_GT(full.steps, 5);
+        std::size_t committed = 0;
+        for (long step = 1; step <= full.steps; ++step) {
+            SCOPED_TRACE("killed at step " + std::to_string(step));
+            TempDir dir;
+            fs::path data = fresh_library(dir, empty_library);
+            CrashRun run = run_crash_import(data, "import", source.string(), step);
+            ASSERT_TRUE(run.killed) << run.answer;
+            Library library = start_again(data);
+            if (library.manuscripts.empty()) {
+                EXPECT_TRUE(library.copies.empty()) << library.copies.front();
+                continue;
+            }
+            ++committed;
+            ASSERT_EQ(library.manuscripts.size(), 1u);
+            std::string id = library.manuscripts[0].substr(0, 36);
+            EXPECT_EQ(library.manuscripts[0], id + " " + format + " " + std::to_string(scenes));
+            ASSERT_EQ(library.copies, std::vector<std::string>{id + "." + format});
+            EXPECT_EQ(tree(data / "manuscripts" / library.copies[0]), tree(source));
+        }
+        // Some kills came after the commit (its own write, and what follows it).
+        EXPECT_GT(committed, 0u);
+    }
+
+    TempDir sources;
+    TempDir library_template;
+    fs::path empty_library;
+};
+
+TEST_F(CrashSafety, AKilledWordImportLeavesAllOrNothing) {
+    kill_every_import_step(word_source(), "docx", 2);
+}
+
+TEST_F(CrashSafety, AKilledScrivenerImportLeavesAllOrNothing) {
+    kill_every_import_step(project(), "scriv", 4);
+}
+
+TEST_F(CrashSafety, AKilledDeleteLeavesTheManuscriptWholeOrGone) {
+    fs::path source = project();
+    TempDir prepared;
+    fs::path imported_library = fresh_library(prepared, empty_library);
+    CrashRun imported = run_crash_import(imported_library, "import", source.string(), 0);
+    ASSERT_EQ(imported.exit_code, 0);
+    std::string id = Json::parse(imported.answer)["id"];
+
+    TempDir scratch;
+    CrashRun full = run_crash_import(fresh_library(scratch, imported_library), "delete", id, 0);
+    ASSERT_EQ(full.exit_code, 0) << full.answer;
+    ASSERT_GT(full.steps, 5);
+    for (long step = 1; step <= full.steps; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        TempDir dir;
+        fs::path data = fresh_library(dir, imported_library);
+        CrashRun run = run_crash_import(data, "delete", id, step);
+        ASSERT_TRUE(run.killed) << run.answer;
+        Library library = start_again(data);
+        if (library.manuscripts.empty()) {
+            EXPECT_TRUE(library.copies.empty()) << library.copies.front();
+        } else {
+            EXPECT_EQ(library.manuscripts, std::vector<std::string>{id + " scriv 4"});
+            ASSERT_EQ(library.copies, std::vector<std::string>{id + ".scriv"});
+            EXPECT_EQ(tree(data / "manuscripts" / (id + ".scriv")), tree(source));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::testing

@@ -1,0 +1,85 @@
+/*
+ * "Export PDF": renders the shown analysis as a report in the manuscript's language, asks where
+ * to save it, and writes it through the file commands the save dialog has just admitted for that
+ * one path. Rendering comes first, so a report that cannot be made never opens the dialog. The
+ * PDF library is loaded by import() on the first export; the page's start-up never pays for it.
+ * Failures reach the screen's banner in the interface language. Everything that reads the row
+ * lives in the loaded module too, so the page's own script grows by this file only.
+ */
+import { useCallback, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { removeFile, saveFileDialog, writeFile } from "@/lib/bridge/plugins";
+import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
+import { failureText } from "@/lib/bridge/transport";
+
+export type ExportErrorKey =
+  | "analysis.export_error_permission"
+  | "analysis.export_error_locked"
+  | "analysis.export_error_disk"
+  | "analysis.export_error";
+
+const ERROR_KEYS: [string[], ExportErrorKey][] = [
+  [["permission denied", "access is denied"], "analysis.export_error_permission"],
+  [["being used by another", "resource busy", "locked"], "analysis.export_error_locked"],
+  [["no space left", "disk full", "not enough space"], "analysis.export_error_disk"],
+];
+
+/** The message for a failure text: the first whose phrases it holds, in any letter case. */
+export function exportErrorKey(failure: string): ExportErrorKey {
+  const text = failure.toLowerCase();
+  return ERROR_KEYS.find(([phrases]) => phrases.some((phrase) => text.includes(phrase)))?.[1] ?? "analysis.export_error";
+}
+
+export interface ExportSource {
+  manuscript: Manuscript | null;
+  row: AnalysisCache | null;
+}
+
+export interface ExportScreen {
+  setExporting(exporting: boolean): void;
+  setError(text: string | null): void;
+  translate(key: ExportErrorKey): string;
+}
+
+const loadRenderer = () => import("./render-report");
+
+export async function exportReportPdf({ manuscript, row }: ExportSource, screen: ExportScreen): Promise<void> {
+  if (!row || !manuscript) return;
+  screen.setExporting(true);
+  screen.setError(null);
+  try {
+    const { renderReport } = await loadRenderer();
+    const report = await renderReport(manuscript, row);
+    const path = await saveFileDialog([{ name: "PDF", extensions: ["pdf"] }], `${manuscript.title} – ${report.typeLabel}.pdf`);
+    if (path === null || path === undefined) return;
+    const bytes = new Uint8Array(await report.pdf.arrayBuffer());
+    // Replacing: a missing file is not a failure, the write creates it.
+    await removeFile(path).catch(() => undefined);
+    await writeFile(path, bytes);
+  } catch (failure) {
+    screen.setError(screen.translate(exportErrorKey(failureText(failure))));
+  } finally {
+    screen.setExporting(false);
+  }
+}
+
+/**
+ * The analysis screen's export: the exporting flag, and the handler of its button, which
+ * exports the manuscript and row the screen shows at the moment of the click.
+ */
+export function useReportExport(source: ExportSource, setError: (text: string | null) => void) {
+  const { t } = useTranslation();
+  const [exporting, setExporting] = useState(false);
+  const running = useRef(false);
+  const { manuscript, row } = source;
+  const start = useCallback(async () => {
+    if (running.current) return;
+    running.current = true;
+    try {
+      await exportReportPdf({ manuscript, row }, { setExporting, setError, translate: (key) => t(key) });
+    } finally {
+      running.current = false;
+    }
+  }, [manuscript, row, setError, t]);
+  return { exporting, exportReportPdf: start };
+}

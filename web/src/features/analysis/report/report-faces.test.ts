@@ -1,0 +1,35 @@
+// @vitest-environment node
+import { readFileSync } from "node:fs";
+import { describe, expect, it } from "vitest";
+import { REPORT_FONT_FILES, buildReportFonts, reportFontPath } from "../../../../report-fonts";
+import { reportFontStacks } from "./report-faces";
+
+describe("reportFontStacks", () => {
+  const latin = ["Charter", "Report Symbols", "PT Serif"];
+  it.each([
+    ["en", "Plain English text", latin],
+    ["de", "Käthe und Günther", latin],
+    ["en", "A note on 林黛玉", [...latin, "Noto Serif SC"]],
+    ["fr", "Le mot はな et 花", [...latin, "Noto Serif JP"]],
+    ["en", "서연 and 김", [...latin, "Noto Serif KR"]],
+    ["ru", "Маргарита и Фёдор", ["PT Serif", "Report Symbols"]],
+    ["zh", "港口来信", ["Noto Serif SC", "Report Symbols", "PT Serif"]],
+    ["zh", "港口 and はな", ["Noto Serif SC", "Noto Serif JP", "Report Symbols", "PT Serif"]],
+    ["ja", "港からの手紙", ["Noto Serif JP", "Noto Serif SC", "Report Symbols", "PT Serif"]],
+    ["ko", "항구에서 온 편지", ["Noto Serif KR", "Report Symbols", "PT Serif"]],
+    ["ko", "항구 港口", ["Noto Serif KR", "Noto Serif SC", "Report Symbols", "PT Serif"]],
+  ] as const)("%s with %j tries %j", (language, content, body) => {
+    const stacks = reportFontStacks(language, content);
+    expect(stacks.body).toEqual(body);
+    expect(stacks.display).toEqual(language === "en" || language === "de" || language === "fr" ? ["Fraunces", ...body] : body);
+  });
+});
+
+describe("the report's font files", () => {
+  it.each(Object.keys(REPORT_FONT_FILES) as (keyof typeof REPORT_FONT_FILES)[])("%s is TrueType or OpenType, never WOFF", (id) => {
+    buildReportFonts();
+    const head = [...readFileSync(reportFontPath(id)).subarray(0, 4)];
+    const kind = REPORT_FONT_FILES[id].endsWith(".otf") ? [0x4f, 0x54, 0x54, 0x4f] : [0, 1, 0, 0];
+    expect(head).toEqual(kind);
+  });
+});
