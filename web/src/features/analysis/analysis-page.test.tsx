@@ -11,6 +11,11 @@ import { type FakeTransport, installFakeTransport } from "@/test/fake-transport"
 import { AnalysisPage } from "./analysis-page";
 import { MANUSCRIPT, analysisRow } from "./test-rows";
 
+// The PDF library stays out of these tests: the report renders as a few bytes.
+vi.mock("./report/render-report", () => ({
+  renderReport: async () => ({ pdf: new Blob(["%PDF-1.3"]), typeLabel: "Standard Analysis" }),
+}));
+
 const transport = installFakeTransport();
 let fake: FakeTransport;
 beforeEach(() => {
@@ -143,7 +148,24 @@ describe("entry", () => {
     renderScreen();
     expect(await screen.findByText("Something went wrong on this screen.")).toBeTruthy();
     expect(screen.getByRole("button", { name: "✦ New Analysis" })).toBeTruthy();
-    expect(screen.getByRole("button", { name: "Export PDF" }).hasAttribute("disabled")).toBe(true);
+    expect(screen.getByRole("button", { name: "Export PDF" }).hasAttribute("disabled")).toBe(false);
+  });
+});
+
+describe("the PDF export", () => {
+  it("saves the shown result where the writer chooses and puts a failure in the banner", async () => {
+    storeRows({ standard: analysisRow("standard") });
+    fake.answer("plugin:dialog|save", { value: "/home/w/report.pdf" });
+    fake.answer("plugin:fs|write_file", { error: "Permission denied (os error 13)" });
+    renderScreen();
+    await screen.findByText("Analysis Summary");
+    fireEvent.click(screen.getByRole("button", { name: "Export PDF" }));
+    await settle();
+    expect((fake.sent("plugin:dialog|save")[0]?.args as InvokeArgs).options).toMatchObject({
+      defaultPath: "The Harbour Letters – Standard Analysis.pdf",
+    });
+    expect(banner()).toBe("Permission denied. Choose a different save location.");
+    expect(screen.getByRole("button", { name: "Export PDF" }).hasAttribute("disabled")).toBe(false);
   });
 });
 

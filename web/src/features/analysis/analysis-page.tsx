@@ -105,7 +105,7 @@ function AnalysisScreen({ id }: { id: string }) {
         </div>
         {shownRow !== null && !running && (
           <div className="analysis-header-actions">
-            <ExportPdfButton />
+            <ExportPdfButton manuscript={manuscript} row={shownRow} setError={screen.setError} />
             <button type="button" className="btn btn-primary" onClick={openDialog}>
               {t("analysis.new_analysis")}
             </button>
