@@ -202,9 +202,49 @@ TEST_F(CloudCommands, DefaultFakeServesEveryCommand) {
     EXPECT_EQ(ok("submit_feedback", R"({"body":"hi"})"), nullptr);
     EXPECT_EQ(ok("verify_pending_characters", R"({"manuscriptId":"m1"})"), 3);
     Json analysis = ok("run_analysis", R"({"manuscriptId":"m1","analysisType":"structural"})");
-    EXPECT_EQ(analysis["full_report"], FakeCloud::sample_result()["overall_assessment"]);
+    EXPECT_EQ(analysis["full_report"],
+              FakeCloud::sample_result("structural")["overall_assessment"]);
     EXPECT_EQ(ok("run_analysis", R"({"manuscriptId":"m1","analysisType":"structural"})")["id"],
               analysis["id"]);
+}
+
+// Each type's job completes with that type's result, every section it shows filled.
+TEST_F(CloudCommands, DefaultFakeAnswersEachTypeWithItsOwnResult) {
+    FakeCloud healthy(FakeCloud::Mode::Defaults);
+    core.settings.api_base_url = healthy.base_url();
+    struct Case {
+        const char* type;
+        std::vector<const char*> filled;
+        bool deep_recommended;
+    };
+    const Case cases[] = {
+        {"standard", {}, true},
+        {"deep",
+         {"continuity_errors", "dialogue_analysis", "show_tell_instances", "on_the_nose_dialogue"},
+         false},
+        {"structural",
+         {"dialogue_analysis", "pacing_map", "thematic_analysis", "dead_weight_scenes",
+          "pov_breaks"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Json row =
+            ok("run_analysis", Json{{"manuscriptId", "m1"}, {"analysisType", c.type}}.dump());
+        EXPECT_EQ(row["analysis_type"], c.type);
+        EXPECT_EQ(row["full_report"], FakeCloud::sample_result(c.type)["overall_assessment"]);
+        EXPECT_EQ(row["deep_recommended"], c.deep_recommended);
+        for (const char* column :
+             {"character_analyses", "timeline_analysis", "plot_thread_analysis"})
+            EXPECT_TRUE(Json::parse(row[column].get<std::string>()).is_structured()) << column;
+        for (const char* column : c.filled) {
+            ASSERT_TRUE(row[column].is_string()) << column;
+            Json section = Json::parse(row[column].get<std::string>());
+            if (section.contains("possible")) {
+                EXPECT_FALSE(section["possible"].empty()) << column;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "fakes/sample_results.hpp"
+
 namespace quorvel::testing {
 namespace {
 
@@ -29,6 +31,21 @@ bool matches(std::string_view endpoint, std::string_view method_and_path) {
     if (endpoint.ends_with('*'))
         return method_and_path.starts_with(endpoint.substr(0, endpoint.size() - 1));
     return endpoint == method_and_path;
+}
+
+// The value of `name` in the query of a request target ("/v1/analysis?type=deep"), as sent.
+std::string query_value(std::string_view target, std::string_view name) {
+    auto query = target.find('?');
+    if (query == std::string_view::npos)
+        return {};
+    std::string_view rest = target.substr(query + 1);
+    while (!rest.empty()) {
+        std::string_view pair = rest.substr(0, rest.find('&'));
+        if (pair.size() > name.size() && pair.starts_with(name) && pair[name.size()] == '=')
+            return std::string(pair.substr(name.size() + 1));
+        rest.remove_prefix(std::min(rest.size(), pair.size() + 1));
+    }
+    return {};
 }
 
 int port_of(const sockaddr_storage& address) {
@@ -108,7 +125,7 @@ struct FakeCloud::State {
     std::vector<std::pair<std::string, std::deque<FakeReply>>> queued;
     std::vector<std::pair<std::string, FakeReply>> standing;
     std::vector<RecordedRequest> recorded;
-    int jobs = 0;
+    std::map<std::string, std::string> job_types;  // job id -> the type it was submitted with
 
     std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port); }
 
@@ -148,12 +165,21 @@ struct FakeCloud::State {
             }
             return json_reply(200, {{"results", results}});
         }
-        if (key == "POST /v1/analysis")
-            return json_reply(200, {{"job_id", "fake-job-" + std::to_string(++jobs)}});
-        if (key.starts_with("GET /v1/analysis/job/"))
-            return json_reply(200, {{"status", "complete"}, {"result", sample_result()}});
+        if (key == "POST /v1/analysis") {
+            std::string job = "fake-job-" + std::to_string(job_types.size() + 1);
+            job_types[job] = query_value(request.target, "type");
+            return json_reply(200, {{"job_id", job}});
+        }
+        if (key.starts_with("GET /v1/analysis/job/")) {
+            // A job this fake did not hand out (its submission was scripted) completes as standard.
+            auto job =
+                job_types.find(request.path.substr(std::string_view("/v1/analysis/job/").size()));
+            std::string type = job == job_types.end() ? "standard" : job->second;
+            return json_reply(200, {{"status", "complete"}, {"result", sample_result(type)}});
+        }
         if (key == "GET /v1/analysis/result")
-            return json_reply(200, {{"result", sample_result()}});
+            return json_reply(200,
+                              {{"result", sample_result(query_value(request.target, "type"))}});
         return json_reply(404, {{"error", "not found"}});
     }
 
@@ -284,31 +310,8 @@ void FakeCloud::release() {
     m_state->released_signal.notify_all();
 }
 
-Json FakeCloud::sample_result() {
-    return Json::parse(R"({
-        "character_analyses": [{
-            "name": "Anna", "scene_count": 2,
-            "first_appearance": "Chapter 1", "last_appearance": "Chapter 2",
-            "arc_summary": "Anna learns to trust the letters she once ignored.",
-            "consistency_notes": "", "key_relationships": ["Bob"]
-        }],
-        "timeline_analysis": {
-            "structure": "Linear", "pacing": "Even, with a quicker second chapter.",
-            "notes": "The story spans one autumn.", "potential_gaps": []
-        },
-        "plot_thread_analysis": {
-            "notes": "One thread carries the book.",
-            "threads": [{"name": "The letter", "introduced": "Chapter 1",
-                         "resolved": "Chapter 2", "notes": "Opened and answered."}]
-        },
-        "overall_assessment": "A short manuscript with a clear line and a steady voice.",
-        "deep_recommended": false,
-        "dialogue_analysis": [{
-            "character": "Anna", "voice_description": "Plain and direct.",
-            "consistency_notes": "", "sample_quotes": ["I kept every one of them."]
-        }],
-        "continuity_errors": []
-    })");
+Json FakeCloud::sample_result(std::string_view type) {
+    return sample_analysis_result(type);
 }
 
 }  // namespace quorvel::testing

@@ -8,8 +8,8 @@
 //
 // Tests script answers per endpoint; the browser host's --fake-services runs it in Mode::Defaults,
 // where the service answers a balance of 100, confirms every name, completes every analysis at
-// once with sample_result(), and its checkout page approves at once, sending the browser back
-// to quorvel://payment-success.
+// once with sample_result() of the type it was submitted with, and its checkout page approves at
+// once, sending the browser back to quorvel://payment-success.
 #pragma once
 
 #include <memory>
@@ -80,8 +80,8 @@ public:
     // Ends every hanging request (their connections close).
     void release();
 
-    // The small, valid analysis result of Mode::Defaults.
-    static Json sample_result();
+    // The full analysis result of Mode::Defaults for the type ("standard" when unknown).
+    static Json sample_result(std::string_view type = "standard");
 
 private:
     struct State;

@@ -6,6 +6,7 @@ import "@/styles/fonts.css";
 import "@/styles/base.css";
 import "@/styles/screens.css";
 import "@/styles/sign-in.css";
+import "@/styles/analysis.css";
 
 const i18n = setupI18n();
 startTheme();

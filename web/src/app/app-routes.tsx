@@ -5,6 +5,7 @@
  */
 import { useMemo } from "react";
 import { Navigate, type RouteObject, RouterProvider, createMemoryRouter } from "react-router";
+import { AnalysisPage } from "@/features/analysis/analysis-page";
 import { CharactersPage } from "@/features/characters/characters-page";
 import { LibraryPage } from "@/features/library/library-page";
 import { ManuscriptPage } from "@/features/manuscript/manuscript-page";
@@ -13,12 +14,12 @@ import { SignInPage } from "@/features/sign-in/sign-in-page";
 import { useAuth } from "@/lib/auth/auth-context";
 import { AppLayout } from "./app-layout";
 
-// One line per screen; a path whose screen has not landed yet shows the empty frame.
+// One line per screen.
 export const screenRoutes: RouteObject[] = [
   { path: "/library", element: <LibraryPage /> },
   { path: "/manuscript/:id", element: <ManuscriptPage /> },
   { path: "/manuscript/:id/characters", element: <CharactersPage /> },
-  { path: "/manuscript/:id/analysis", element: null },
+  { path: "/manuscript/:id/analysis", element: <AnalysisPage /> },
   { path: "/settings", element: <SettingsPage /> },
 ];
 

@@ -9,7 +9,8 @@
  * number): the screen and the PDF treat missing values differently, so each reads them through
  * the small value readers at the end of this file. Text that is not JSON fails the whole parse.
  */
-import type { AnalysisCache } from "@/lib/bridge/records";
+import type { AnalysisCache, AnalysisType } from "@/lib/bridge/records";
+import { asAnalysisType } from "./analysis-types";
 
 /** Members are whatever the service sent; read them with `text`, `list` and `textList`. */
 export interface CharacterArc {
@@ -101,7 +102,7 @@ export interface ParsedAnalysis {
 export type AnalysisRow = Partial<AnalysisCache>;
 
 /** How a row is shown: "deep" and "structural" by their exact type text, anything else standard. */
-export type AnalysisView = "standard" | "deep" | "structural";
+export type AnalysisView = AnalysisType;
 
 type JsonRecord = Record<string, unknown>;
 
@@ -155,7 +156,7 @@ export function parseAnalysisCache(row: AnalysisRow): ParsedAnalysis {
 }
 
 export function analysisView(row: AnalysisRow): AnalysisView {
-  return row.analysis_type === "deep" || row.analysis_type === "structural" ? row.analysis_type : "standard";
+  return asAnalysisType(row.analysis_type);
 }
 
 /* Value readers: a missing or wrongly typed member reads as empty, never as an error. */

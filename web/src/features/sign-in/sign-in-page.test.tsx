@@ -3,9 +3,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AuthContext, type AuthValue } from "@/lib/auth/auth-context";
 import { setTransport } from "@/lib/bridge/invoke";
 import { FakeTransport } from "@/test/fake-transport";
-import { SignInPage, WAITING_LIMIT_MS } from "./sign-in-page";
+import { SignInPage, TAGLINE_TIMING, WAITING_LIMIT_MS } from "./sign-in-page";
 import { signInTaglines } from "./taglines";
-import { FADE_MS, REST_MS, STEP_MS } from "./use-typewriter";
+
+const { stepMs: STEP_MS, restMs: REST_MS, fadeMs: FADE_MS } = TAGLINE_TIMING;
 
 let fake: FakeTransport;
 beforeEach(() => {

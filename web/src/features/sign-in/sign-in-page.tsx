@@ -7,17 +7,21 @@
 import { useEffect, useState } from "react";
 import { useAuth } from "@/lib/auth/auth-context";
 import { useBridgeEvent } from "@/lib/bridge/use-bridge-event";
+import { type TypewriterTiming, useTypewriter } from "@/lib/typewriter/use-typewriter";
 import { aboutTextFor } from "./about-texts";
 import { AboutModal } from "./about-modal";
 import { NibMark } from "./nib-mark";
 import { signInTaglines } from "./taglines";
-import { useTypewriter } from "./use-typewriter";
 
 export const WAITING_LIMIT_MS = 60_000;
 
+/** The taglines type at 38 ms a character, rest 3.2 s and fade for 0.5 s. */
+export const TAGLINE_TIMING: TypewriterTiming = { stepMs: 38, restMs: 3200, fadeMs: 500, caretMs: 520 };
+const TAGLINE_TEXTS = signInTaglines.map((tagline) => tagline.text);
+
 export function SignInPage() {
   const { signIn } = useAuth();
-  const { index, shown, phase, caretVisible } = useTypewriter(signInTaglines);
+  const { index, shown, phase, caretVisible } = useTypewriter(TAGLINE_TEXTS, TAGLINE_TIMING);
   const [waiting, setWaiting] = useState(false);
   const [aboutLang, setAboutLang] = useState<string | null>(null);
 

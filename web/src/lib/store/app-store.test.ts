@@ -37,6 +37,22 @@ describe("app store", () => {
     expect(useAppStore.getState().runningAnalysis).not.toBeNull();
   });
 
+  it("a run that ends clears the marker only while the marker still names it", () => {
+    const store = useAppStore.getState;
+    const first = store().setRunningAnalysis("m1", "standard");
+    const second = { ...store().setRunningAnalysis("m2", "deep"), startedAt: first.startedAt + 1 };
+    useAppStore.setState({ runningAnalysis: second });
+    store().clearRunningAnalysis(first);
+    expect(store().runningAnalysis).toEqual(second);
+    store().clearRunningAnalysis({ manuscriptId: "m2", startedAt: first.startedAt });
+    expect(store().runningAnalysis).toEqual(second);
+    store().clearRunningAnalysis(second);
+    expect(store().runningAnalysis).toBeNull();
+    store().setRunningAnalysis("m3", "structural");
+    store().clearRunningAnalysis();
+    expect(store().runningAnalysis).toBeNull();
+  });
+
   it("a failed load keeps the previous list and stores the text", async () => {
     useAppStore.setState({ manuscripts: [manuscript("a")] });
     fake.answer("get_manuscripts", { error: "Not authenticated" });

@@ -34,8 +34,13 @@ export interface AppActions {
   importManuscript(): Promise<Manuscript | null>;
   deleteManuscript(id: string): Promise<void>;
   clearError(): void;
-  setRunningAnalysis(manuscriptId: string, type: string): void;
-  clearRunningAnalysis(): void;
+  /** Marks a run as under way, stamped with the current time; returns the marker. */
+  setRunningAnalysis(manuscriptId: string, type: string): RunningAnalysis;
+  /**
+   * Ends the marker. Given a run, only while the marker still names that run (same manuscript
+   * and start), so a run that ends never clears the marker of a newer one.
+   */
+  clearRunningAnalysis(run?: Pick<RunningAnalysis, "manuscriptId" | "startedAt">): void;
   fetchCreditBalance(accessToken: string | null, email?: string | null): Promise<void>;
   /** Forgets the signed-out user's data; a running analysis marker stays for its screen. */
   resetForSignOut(): void;
@@ -60,7 +65,7 @@ export async function importManuscriptFile(): Promise<Manuscript | null> {
   return importManuscriptCommand(path);
 }
 
-export const useAppStore = create<AppState>()((set) => ({
+export const useAppStore = create<AppState>()((set, get) => ({
   ...initialAppData,
 
   async loadManuscripts() {
@@ -99,10 +104,14 @@ export const useAppStore = create<AppState>()((set) => ({
   },
 
   setRunningAnalysis(manuscriptId, type) {
-    set({ runningAnalysis: { manuscriptId, type, startedAt: Date.now() } });
+    const runningAnalysis = { manuscriptId, type, startedAt: Date.now() };
+    set({ runningAnalysis });
+    return runningAnalysis;
   },
 
-  clearRunningAnalysis() {
+  clearRunningAnalysis(run) {
+    const marker = get().runningAnalysis;
+    if (run && (marker?.manuscriptId !== run.manuscriptId || marker.startedAt !== run.startedAt)) return;
     set({ runningAnalysis: null });
   },
 

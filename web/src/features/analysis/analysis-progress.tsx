@@ -1,0 +1,64 @@
+/*
+ * Shown while a run is under way. The back end reports nothing until the result is there, so
+ * the view tells the story of progressStage against the seconds since the run began and types
+ * writing tips meanwhile; the screen replaces it as soon as the result arrives.
+ */
+import { useState } from "react";
+import { useTranslation } from "react-i18next";
+import type { AnalysisType, Manuscript } from "@/lib/bridge/records";
+import { progressStage } from "./progress-stage";
+import { useProgressTimers } from "./use-progress-timers";
+
+export interface AnalysisProgressProps {
+  manuscript: Manuscript | null;
+  analysisType: AnalysisType;
+  initialElapsed?: number;
+}
+
+/** The texts in a random order (Fisher-Yates). */
+function shuffled(texts: readonly string[]): string[] {
+  const order = [...texts];
+  for (let i = order.length - 1; i > 0; i--) {
+    const j = Math.floor(Math.random() * (i + 1));
+    [order[i], order[j]] = [order[j] as string, order[i] as string];
+  }
+  return order;
+}
+
+function stepClass(step: number, pass: number): string {
+  if (step === pass) return "analysis-running-step step-active";
+  return step < pass ? "analysis-running-step step-done" : "analysis-running-step";
+}
+
+export function AnalysisProgress({ manuscript, analysisType, initialElapsed = 0 }: AnalysisProgressProps) {
+  const { t } = useTranslation();
+  // The order is drawn once, in the language of the moment the view appears.
+  const [tips] = useState(() => {
+    const list: unknown = t("analysis.tips", { returnObjects: true });
+    return shuffled(Array.isArray(list) ? list.filter((tip): tip is string => typeof tip === "string") : []);
+  });
+  const { elapsed, tip } = useProgressTimers(initialElapsed, tips);
+  const stage = progressStage(elapsed, manuscript?.word_count, analysisType);
+
+  return (
+    <div className="analysis-running">
+      <div className="analysis-running-icon" aria-hidden="true">
+        ✦
+      </div>
+      <div className="analysis-running-message" aria-live="polite">
+        {t(stage.messageKey, stage.values)}
+      </div>
+      <div className="analysis-running-phase">{t(stage.phaseKey)}</div>
+      <div className="analysis-running-steps" aria-hidden="true">
+        {[1, 2, 3].map((step) => (
+          <div key={step} className={stepClass(step, stage.pass)} />
+        ))}
+      </div>
+      <div className="analysis-running-tip-divider" />
+      <div className={tip.phase === "fading" ? "analysis-running-tip tip-fading" : "analysis-running-tip"}>
+        {tip.shown}
+        <span className={tip.caretVisible ? "analysis-running-caret" : "analysis-running-caret caret-hidden"}>|</span>
+      </div>
+    </div>
+  );
+}

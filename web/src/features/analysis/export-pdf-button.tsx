@@ -1,0 +1,27 @@
+/* The header's PDF export: the shown result as a report, saved where the writer chooses. */
+import { useTranslation } from "react-i18next";
+import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
+import { useReportExport } from "./report/export-report-pdf";
+
+export interface ExportPdfButtonProps {
+  manuscript: Manuscript | null;
+  row: AnalysisCache | null;
+  /** The screen's banner: cleared when an export starts, its failure message otherwise. */
+  setError: (text: string | null) => void;
+}
+
+export function ExportPdfButton({ manuscript, row, setError }: ExportPdfButtonProps) {
+  const { t } = useTranslation();
+  const { exporting, exportReportPdf } = useReportExport({ manuscript, row }, setError);
+  return (
+    <button
+      type="button"
+      className="btn btn-ghost analysis-export-btn"
+      disabled={exporting}
+      onClick={() => void exportReportPdf()}
+    >
+      {exporting && <span className="spinner" aria-hidden="true" />}
+      {t(exporting ? "analysis.exporting" : "analysis.export_pdf")}
+    </button>
+  );
+}
