@@ -15,10 +15,6 @@ bool is_header_value(std::string_view value) {
     return true;
 }
 
-std::string compact(const Json& value) {
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 }  // namespace
 
 Result<HttpReply> ApiClient::send(Method method, std::string_view target, const Json* body,
@@ -34,7 +30,7 @@ Result<HttpReply> ApiClient::send(Method method, std::string_view target, const 
     }
     if (body) {
         request.headers.emplace_back("Content-Type", "application/json");
-        request.body = compact(*body);
+        request.body = json_text(*body);
     }
     auto reply = http_exchange(request);
     if (reply.is_error())

@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <optional>
+
+#include "util/os_error.hpp"
 
 namespace quorvel::shell {
 namespace {
@@ -38,8 +39,7 @@ Result<HostContext> create_host_context(config::EmbeddedAssetTable assets) {
         status = pthread_create(&thread, &attributes, build_context, &job);
     pthread_attr_destroy(&attributes);
     if (status != 0)
-        return Error(std::string("unable to create thread with 8MiB stack: ") +
-                     std::strerror(status));
+        return Error("unable to create thread with 8MiB stack: " + os_error_text(status));
     pthread_join(thread, nullptr);
     if (!job.context)
         return Error("the generated application context failed during its creation");

@@ -5,6 +5,7 @@
 #include "parser/manuscript_text.hpp"
 #include "text/case_map.hpp"
 #include "text/char_class.hpp"
+#include "text/utf8.hpp"
 #include "text/white_space.hpp"
 
 namespace quorvel::parser {
