@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "util/catch_all.hpp"
 #include "util/os_error.hpp"
 
 namespace quorvel::shell {
@@ -19,11 +20,8 @@ struct ContextJob {
 void* build_context(void* raw) {
     auto* job = static_cast<ContextJob*>(raw);
     pthread_setname_np(pthread_self(), "gen-app-context");
-    try {
-        job->context = generate_host_context(std::move(job->assets));
-    } catch (...) {
+    if (catch_all([job] { job->context = generate_host_context(std::move(job->assets)); }))
         job->context.reset();
-    }
     return nullptr;
 }
 

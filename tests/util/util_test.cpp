@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <chrono>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 
 #include "util/base64.hpp"
+#include "util/catch_all.hpp"
 #include "util/file_descriptor.hpp"
 #include "util/os_error.hpp"
 #include "util/random.hpp"
@@ -181,6 +183,14 @@ TEST(OsErrorText, TheSystemsWordsForAnErrnoValue) {
     EXPECT_EQ(os_error_text(ENOENT), "No such file or directory");
     EXPECT_EQ(os_error_text(EACCES), "Permission denied");
     EXPECT_EQ(os_error_text(123456), "Unknown error 123456");
+}
+
+TEST(CatchAll, GivesTheTextOfWhatWasThrownAndNothingOtherwise) {
+    bool ran = false;
+    EXPECT_EQ(catch_all([&] { ran = true; }), std::nullopt);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(catch_all([] { throw std::runtime_error("boom"); }), "internal error: boom");
+    EXPECT_EQ(catch_all([] { throw 42; }), "internal error");
 }
 
 }  // namespace
