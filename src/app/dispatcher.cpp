@@ -7,6 +7,9 @@
 
 namespace quorvel::app {
 
+namespace {
+
+// What one body's outcome looks like on the wire.
 Answer run_command(const CommandSpec& spec, Context& context, const Json& args) {
     Answer answer{false, nullptr};
     auto thrown = catch_all([&] {
@@ -23,6 +26,8 @@ Answer run_command(const CommandSpec& spec, Context& context, const Json& args) 
                  spec.name.data(), thrown->c_str());
     return {false, Json(std::move(*thrown))};
 }
+
+}  // namespace
 
 bool Dispatcher::invoke_handler(std::string_view name, Json args, Reply reply) {
     const CommandSpec* spec = m_table.find(name);

@@ -70,11 +70,16 @@ Result<Json> decode_json_body(const HttpReply& reply) {
     return std::move(*value);
 }
 
+namespace {
+
+// The JSON of a 2xx answer, or "backend error {}: {}" for any other status.
 Result<Json> json_of_success(const HttpReply& reply) {
     if (!is_success(reply))
         return backend_error(reply);
     return decode_json_body(reply);
 }
+
+}  // namespace
 
 Result<Json> request_json(const ApiClient& client, Method method, std::string_view target,
                           const Json* body, milliseconds limit) {

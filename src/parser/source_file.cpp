@@ -63,11 +63,16 @@ Result<std::string> read_whole(const FileDescriptor& file, const std::filesystem
     return data;
 }
 
+namespace {
+
+// `path` with any trailing separators removed (but "/" stays "/").
 std::string_view without_trailing_separators(std::string_view path) {
     while (path.size() > 1 && path.back() == '/')
         path.remove_suffix(1);
     return path;
 }
+
+}  // namespace
 
 std::string title_from_path(std::string_view path) {
     path = without_trailing_separators(path);

@@ -31,9 +31,6 @@ std::string too_large_text(std::string_view what);
 // "Untitled" when that is empty or not valid UTF-8.
 std::string title_from_path(std::string_view path);
 
-// `path` with any trailing separators removed (but "/" stays "/").
-std::string_view without_trailing_separators(std::string_view path);
-
 // The text after the last "." of the final path component, when that "." does not start it;
 // a trailing separator does not count as a component. None when absent or not valid UTF-8.
 std::optional<std::string_view> path_extension(std::string_view path);
