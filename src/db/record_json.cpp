@@ -4,28 +4,16 @@
 
 namespace quorvel::db {
 
-void to_json(Json& json, const Manuscript& manuscript) {
-    json = record_json(manuscript);
+template <LibraryRecord Record>
+void to_json(Json& json, const Record& record) {
+    json = record_json(record);
 }
 
-void to_json(Json& json, const Scene& scene) {
-    json = record_json(scene);
-}
-
-void to_json(Json& json, const Character& character) {
-    json = record_json(character);
-}
-
-void to_json(Json& json, const SceneCharacter& link) {
-    json = record_json(link);
-}
-
-void to_json(Json& json, const CharacterConnection& connection) {
-    json = record_json(connection);
-}
-
-void to_json(Json& json, const AnalysisCache& analysis) {
-    json = record_json(analysis);
-}
+template void to_json(Json&, const Manuscript&);
+template void to_json(Json&, const Scene&);
+template void to_json(Json&, const Character&);
+template void to_json(Json&, const SceneCharacter&);
+template void to_json(Json&, const CharacterConnection&);
+template void to_json(Json&, const AnalysisCache&);
 
 }  // namespace quorvel::db
