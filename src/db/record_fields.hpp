@@ -79,10 +79,9 @@ Result<Record> read_record(const Statement& row) {
                     value = TRY(row.integer(column));
                 else if constexpr (std::is_same_v<Value, double>)
                     value = TRY(row.real(column));
-                else if (field.flag_read == FlagRead::Lenient)
-                    value = row.lenient_boolean(column);
-                else
-                    value = TRY(row.boolean(column));
+                else if constexpr (std::is_same_v<Value, bool>)
+                    value = field.flag_read == FlagRead::Lenient ? row.lenient_boolean(column)
+                                                                 : TRY(row.boolean(column));
                 return {};
             },
             field.member);
