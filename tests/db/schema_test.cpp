@@ -76,14 +76,13 @@ constexpr const char* INDEX_LIST =
     "SELECT m.name || ': ' || group_concat(i.name, ', ') FROM sqlite_master m, "
     "pragma_index_info(m.name) i WHERE m.type = 'index' AND m.sql IS NOT NULL "
     "GROUP BY m.name ORDER BY m.name";
-const std::vector<std::string> INDEXES = {
-    "analysis_cache_by_manuscript: manuscript_id",
-    "characters_by_first_scene: first_scene_id",
-    "characters_by_last_scene: last_scene_id",
-    "characters_by_manuscript: manuscript_id",
-    "manuscripts_by_user: user_sub",
-    "scene_characters_by_character: character_id",
-    "scenes_by_manuscript: manuscript_id, position"};
+const std::vector<std::string> INDEXES = {"analysis_cache_by_manuscript: manuscript_id",
+                                          "characters_by_first_scene: first_scene_id",
+                                          "characters_by_last_scene: last_scene_id",
+                                          "characters_by_manuscript: manuscript_id",
+                                          "manuscripts_by_user: user_sub",
+                                          "scene_characters_by_character: character_id",
+                                          "scenes_by_manuscript: manuscript_id, position"};
 
 // Sets or unsets an environment variable for one scope.
 class ScopedEnv {
