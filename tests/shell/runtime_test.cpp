@@ -237,6 +237,26 @@ TEST_F(RuntimeTest, PageReceivesOnlyWhatItListensTo) {
     EXPECT_FALSE(call("plugin:event|listen", {{"event", "bad name!"}}).ok);
 }
 
+TEST_F(RuntimeTest, AnEventWhosePayloadIsNotUtf8StillReachesThePage) {
+    setup();
+    ASSERT_TRUE(call("plugin:event|listen", {{"event", "import-progress"}}).ok);
+    Json payload = {{"file", "Kapitel \xe4.docx"}, {"done", 1}};
+    runtime.emit("import-progress", payload);
+    ASSERT_EQ(page_events.size(), 1u);
+    EXPECT_EQ(page_events[0].first, "import-progress");
+    EXPECT_EQ(page_events[0].second, payload);
+}
+
+TEST(EventBus, SubscribersGetTheTextWithInvalidBytesReplaced) {
+    std::vector<std::string> delivered;
+    EventBus bus([](const std::string&, const Json&) {});
+    bus.subscribe("deep-link://new-url",
+                  [&](const std::string& text) { delivered.push_back(text); });
+    bus.emit("deep-link://new-url", Json::array({"quorvel://x\xff", "quorvel://y"}));
+    EXPECT_EQ(delivered,
+              (std::vector<std::string>{"[\"quorvel://x\xef\xbf\xbd\",\"quorvel://y\"]"}));
+}
+
 TEST_F(RuntimeTest, APageCannotFakeADeepLink) {
     setup();
     Answer sent =
