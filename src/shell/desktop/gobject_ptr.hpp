@@ -9,53 +9,33 @@
 
 namespace quorvel::shell::desktop {
 
+// Gives up what a pointer owns through the type's own function.
+template <typename T, auto release>
+struct ReleaseWith {
+    void operator()(T* owned) const {
+        if (owned)
+            release(owned);
+    }
+};
+
 // How an owned reference is given up: g_object_unref, unless the type is reference-counted by
 // functions of its own.
 template <typename T>
-struct GUnref {
-    void operator()(T* object) const {
-        if (object)
-            g_object_unref(object);
-    }
-};
+struct GUnref : ReleaseWith<T, g_object_unref> {};
 template <>
-struct GUnref<GBytes> {
-    void operator()(GBytes* bytes) const {
-        if (bytes)
-            g_bytes_unref(bytes);
-    }
-};
+struct GUnref<GBytes> : ReleaseWith<GBytes, g_bytes_unref> {};
 template <>
-struct GUnref<WebKitUserScript> {
-    void operator()(WebKitUserScript* script) const {
-        if (script)
-            webkit_user_script_unref(script);
-    }
-};
+struct GUnref<WebKitUserScript> : ReleaseWith<WebKitUserScript, webkit_user_script_unref> {};
 template <>
-struct GUnref<WebKitScriptMessageReply> {
-    void operator()(WebKitScriptMessageReply* reply) const {
-        if (reply)
-            webkit_script_message_reply_unref(reply);
-    }
-};
+struct GUnref<WebKitScriptMessageReply>
+    : ReleaseWith<WebKitScriptMessageReply, webkit_script_message_reply_unref> {};
 
 // One reference, given up when the pointer goes.
 template <typename T>
 using GObjectPtr = std::unique_ptr<T, GUnref<T>>;
 
-struct GFreeDeleter {
-    void operator()(gpointer memory) const { g_free(memory); }
-};
-using GCharPtr = std::unique_ptr<char, GFreeDeleter>;
-
-struct GErrorDeleter {
-    void operator()(GError* error) const {
-        if (error)
-            g_error_free(error);
-    }
-};
-using GErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
+using GCharPtr = std::unique_ptr<char, ReleaseWith<char, g_free>>;
+using GErrorPtr = std::unique_ptr<GError, ReleaseWith<GError, g_error_free>>;
 
 // Connects a signal handler whose data belongs to the connection: the data is deleted when the
 // handler goes, at the latest when the instance is destroyed, whether or not the signal came.
