@@ -182,10 +182,13 @@ TEST_F(RuntimeTest, AScrivenerIndexPickedInTheOpenDialogStandsForItsProject) {
 
 TEST_F(RuntimeTest, ConfirmAnswersTheUsersChoice) {
     setup();
-    dialogs.answers = {true, false, Json("yes")};
+    dialogs.answers = {true, false, Json("yes"), false, Json("no")};
     EXPECT_EQ(call("plugin:dialog|confirm", {{"message", "Delete?"}}).value, true);
     EXPECT_EQ(call("plugin:dialog|confirm", {{"message", "Delete?"}}).value, false);
     EXPECT_FALSE(call("plugin:dialog|confirm", {{"message", "Delete?"}}).ok);
+    // Ask is a confirm with other buttons.
+    EXPECT_EQ(call("plugin:dialog|ask", {{"message", "Leave?"}}).value, false);
+    EXPECT_FALSE(call("plugin:dialog|ask", {{"message", "Leave?"}}).ok);
     EXPECT_TRUE(call("plugin:dialog|message", {{"message", "Hi"}}).ok);
 }
 
