@@ -20,14 +20,15 @@ function(quorvel_module name)
   endif()
 endfunction()
 
-# One GoogleTest executable per suite, registered as one ctest test.
+# One GoogleTest executable per suite, registered as one ctest test (ARGS: its command line, such
+# as a --gtest_filter that leaves cases to another entry).
 function(quorvel_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;DEPS;LABELS;RESOURCE_LOCK" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS;ARGS;LABELS;RESOURCE_LOCK" ${ARGN})
   set(target test_${name})
   add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${target})
+  add_test(NAME ${name} COMMAND ${target} ${T_ARGS})
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/bridge_protocol.hpp"
+
 namespace quorvel::shell {
 namespace {
 
@@ -41,8 +43,9 @@ void EventBus::emit(const std::string& event, const Json& payload) {
         if (found != m_subscribers.end())
             subscribers = found->second;
     }
-    // Outside the lock: a subscriber may emit in turn.
-    std::string text = payload.dump();
+    // Outside the lock: a subscriber may emit in turn. Text that is not valid UTF-8 (a file name,
+    // say) is replaced rather than losing the event.
+    std::string text = to_wire(payload);
     for (const Subscriber& subscriber : subscribers)
         subscriber(text);
     send_to_page(event, payload);

@@ -182,10 +182,13 @@ TEST_F(RuntimeTest, AScrivenerIndexPickedInTheOpenDialogStandsForItsProject) {
 
 TEST_F(RuntimeTest, ConfirmAnswersTheUsersChoice) {
     setup();
-    dialogs.answers = {true, false, Json("yes")};
+    dialogs.answers = {true, false, Json("yes"), false, Json("no")};
     EXPECT_EQ(call("plugin:dialog|confirm", {{"message", "Delete?"}}).value, true);
     EXPECT_EQ(call("plugin:dialog|confirm", {{"message", "Delete?"}}).value, false);
     EXPECT_FALSE(call("plugin:dialog|confirm", {{"message", "Delete?"}}).ok);
+    // Ask is a confirm with other buttons.
+    EXPECT_EQ(call("plugin:dialog|ask", {{"message", "Leave?"}}).value, false);
+    EXPECT_FALSE(call("plugin:dialog|ask", {{"message", "Leave?"}}).ok);
     EXPECT_TRUE(call("plugin:dialog|message", {{"message", "Hi"}}).ok);
 }
 
@@ -235,6 +238,26 @@ TEST_F(RuntimeTest, PageReceivesOnlyWhatItListensTo) {
     runtime.emit("payment-success", nullptr);
     EXPECT_EQ(page_events.size(), 1u);
     EXPECT_FALSE(call("plugin:event|listen", {{"event", "bad name!"}}).ok);
+}
+
+TEST_F(RuntimeTest, AnEventWhosePayloadIsNotUtf8StillReachesThePage) {
+    setup();
+    ASSERT_TRUE(call("plugin:event|listen", {{"event", "import-progress"}}).ok);
+    Json payload = {{"file", "Kapitel \xe4.docx"}, {"done", 1}};
+    runtime.emit("import-progress", payload);
+    ASSERT_EQ(page_events.size(), 1u);
+    EXPECT_EQ(page_events[0].first, "import-progress");
+    EXPECT_EQ(page_events[0].second, payload);
+}
+
+TEST(EventBus, SubscribersGetTheTextWithInvalidBytesReplaced) {
+    std::vector<std::string> delivered;
+    EventBus bus([](const std::string&, const Json&) {});
+    bus.subscribe("deep-link://new-url",
+                  [&](const std::string& text) { delivered.push_back(text); });
+    bus.emit("deep-link://new-url", Json::array({"quorvel://x\xff", "quorvel://y"}));
+    EXPECT_EQ(delivered,
+              (std::vector<std::string>{"[\"quorvel://x\xef\xbf\xbd\",\"quorvel://y\"]"}));
 }
 
 TEST_F(RuntimeTest, APageCannotFakeADeepLink) {

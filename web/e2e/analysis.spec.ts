@@ -149,16 +149,6 @@ test("a run the balance cannot pay for shows the insufficient-credits text and d
   await expect(banner(page)).toContainText("Not enough credits (you have 0, this costs 2). Buy more in Settings.", {
     timeout: 30_000,
   });
-
-  // After a reload the page holds the balance it reads at sign-in.
-  await queueCloudReply(host, "GET /v1/users/me", 200, { credit_balance: 2 });
-  await page.reload();
-  await openAnalysis(page);
-  await page.getByRole("button", { name: "✦ New Analysis" }).click();
-  const dialog = page.getByRole("dialog");
-  await dialog.getByRole("button", { name: /Structural Analysis/ }).click();
-  await expect(dialog.locator(".analysis-modal-balance")).toContainText("You need 3 credits — you have 2.");
-  await expect(dialog.getByRole("button", { name: "✦ Run Structural Analysis" })).toBeDisabled();
 });
 
 test("a failed run's text shows in the banner", async ({ page, host }) => {

@@ -20,30 +20,23 @@ public:
     PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
         : m_reply(webkit_script_message_reply_ref(reply)),
           m_context(JSC_CONTEXT(g_object_ref(context))) {}
-    ~PendingReply() { release(); }
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
 
     void answer(const Answer& answer) {
         if (!m_reply)
             return;
         std::string text = envelope_wire(answer);
         // Built in the message's own context: a value from another context would not reach it.
-        JSCValue* value = jsc_value_new_from_json(m_context, text.c_str());
-        webkit_script_message_reply_return_value(m_reply, value);
-        g_object_unref(value);
-        release();
+        GObjectPtr<JSCValue> value(jsc_value_new_from_json(m_context.get(), text.c_str()));
+        webkit_script_message_reply_return_value(m_reply.get(), value.get());
+        m_reply.reset();
+        m_context.reset();
     }
 
 private:
-    void release() {
-        if (m_reply)
-            webkit_script_message_reply_unref(m_reply);
-        if (m_context)
-            g_object_unref(m_context);
-        m_reply = nullptr;
-        m_context = nullptr;
-    }
-    WebKitScriptMessageReply* m_reply;
-    JSCContext* m_context;
+    GObjectPtr<WebKitScriptMessageReply> m_reply;
+    GObjectPtr<JSCContext> m_context;
 };
 
 std::string value_text(JSCValue* value) {
@@ -62,12 +55,28 @@ void make_private_dir(const std::filesystem::path& path) {
     chmod(path.c_str(), 0700);
 }
 
+// The page's alert or confirm waits until the script dialog is closed: when its native dialog is
+// gone, whether the user responded or not.
+class ScriptDialogRef {
+public:
+    explicit ScriptDialogRef(WebKitScriptDialog* dialog)
+        : m_dialog(webkit_script_dialog_ref(dialog)) {}
+    ScriptDialogRef(const ScriptDialogRef&) = delete;
+    ScriptDialogRef& operator=(const ScriptDialogRef&) = delete;
+    ~ScriptDialogRef() {
+        webkit_script_dialog_close(m_dialog);
+        webkit_script_dialog_unref(m_dialog);
+    }
+    WebKitScriptDialog* get() const { return m_dialog; }
+
+private:
+    WebKitScriptDialog* m_dialog;
+};
+
 void on_alert_response(GtkDialog* dialog, gint response, gpointer data) {
-    auto* script_dialog = static_cast<WebKitScriptDialog*>(data);
+    WebKitScriptDialog* script_dialog = static_cast<ScriptDialogRef*>(data)->get();
     if (webkit_script_dialog_get_dialog_type(script_dialog) == WEBKIT_SCRIPT_DIALOG_CONFIRM)
         webkit_script_dialog_confirm_set_confirmed(script_dialog, response == GTK_RESPONSE_OK);
-    webkit_script_dialog_close(script_dialog);
-    webkit_script_dialog_unref(script_dialog);
     gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 
@@ -95,32 +104,30 @@ AppWebView::AppWebView(Runtime& runtime, const std::optional<std::filesystem::pa
                      this);
     webkit_user_content_manager_register_script_message_handler_with_reply(m_content.get(), "ipc",
                                                                            nullptr);
-    WebKitUserScript* links =
+    GObjectPtr<WebKitUserScript> links(
         webkit_user_script_new(CLICKED_LINK_SCRIPT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(m_content.get(), links);
-    webkit_user_script_unref(links);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    webkit_user_content_manager_add_script(m_content.get(), links.get());
 
-    m_view = WEBKIT_WEB_VIEW(
+    m_view.reset(WEBKIT_WEB_VIEW(
         g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context.get(),
-                                       "user-content-manager", m_content.get(), nullptr)));
-    choose_rendering(webkit_web_view_get_settings(m_view));
-    g_signal_connect(m_view, "decide-policy", G_CALLBACK(on_decide_policy), this);
-    g_signal_connect(m_view, "script-dialog", G_CALLBACK(on_script_dialog), this);
+                                       "user-content-manager", m_content.get(), nullptr))));
+    choose_rendering(webkit_web_view_get_settings(m_view.get()));
+    g_signal_connect(m_view.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
+    g_signal_connect(m_view.get(), "script-dialog", G_CALLBACK(on_script_dialog), this);
 }
 
 AppWebView::~AppWebView() {
-    g_signal_handlers_disconnect_by_data(m_view, this);
+    g_signal_handlers_disconnect_by_data(m_view.get(), this);
     g_signal_handlers_disconnect_by_data(m_content.get(), this);
-    g_object_unref(m_view);
 }
 
 void AppWebView::load(const std::string& start_page) {
-    webkit_web_view_load_uri(m_view, (std::string(APP_ORIGIN) + start_page).c_str());
+    webkit_web_view_load_uri(m_view.get(), (std::string(APP_ORIGIN) + start_page).c_str());
 }
 
 bool AppWebView::shows_app_page() const {
-    const char* uri = webkit_web_view_get_uri(m_view);
+    const char* uri = webkit_web_view_get_uri(m_view.get());
     return uri && std::string_view(uri).starts_with(APP_ORIGIN);
 }
 
@@ -129,7 +136,7 @@ void AppWebView::deliver_event(const std::string& name, const Json& payload) {
     g_variant_dict_init(&arguments, nullptr);
     g_variant_dict_insert(&arguments, "name", "s", name.c_str());
     g_variant_dict_insert(&arguments, "payload", "s", to_wire(payload).c_str());
-    webkit_web_view_call_async_javascript_function(m_view, DELIVER_EVENT_SCRIPT, -1,
+    webkit_web_view_call_async_javascript_function(m_view.get(), DELIVER_EVENT_SCRIPT, -1,
                                                    g_variant_dict_end(&arguments), nullptr, nullptr,
                                                    nullptr, nullptr, nullptr);
 }
@@ -139,11 +146,10 @@ void AppWebView::add_test_probe(const std::string& script) {
                      G_CALLBACK(on_test_log), this);
     webkit_user_content_manager_register_script_message_handler_with_reply(m_content.get(),
                                                                            "quorvelTest", nullptr);
-    WebKitUserScript* probe =
+    GObjectPtr<WebKitUserScript> probe(
         webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(m_content.get(), probe);
-    webkit_user_script_unref(probe);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    webkit_user_content_manager_add_script(m_content.get(), probe.get());
 }
 
 void AppWebView::on_scheme_request(WebKitURISchemeRequest* request, gpointer self) {
@@ -166,9 +172,8 @@ void AppWebView::serve(WebKitURISchemeRequest* request) {
         return fail(G_IO_ERROR_NOT_FOUND, "not found");
     ServedAsset& asset = *served.value();
     gsize size = asset.body.size();
-    GBytes* bytes = g_bytes_new(asset.body.data(), size);
-    GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
-    g_bytes_unref(bytes);
+    GObjectPtr<GBytes> bytes(g_bytes_new(asset.body.data(), size));
+    GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
     GObjectPtr<WebKitURISchemeResponse> response(
         webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
     webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
@@ -238,9 +243,8 @@ gboolean AppWebView::on_script_dialog(WebKitWebView* view, WebKitScriptDialog* d
         confirm ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s",
         webkit_script_dialog_get_message(dialog));
     gtk_window_set_title(GTK_WINDOW(native), "Quorvel");
-    // The page's answer arrives when the user responds.
-    g_signal_connect(native, "response", G_CALLBACK(on_alert_response),
-                     webkit_script_dialog_ref(dialog));
+    connect_owned(native, "response", G_CALLBACK(on_alert_response),
+                  std::make_unique<ScriptDialogRef>(dialog));
     gtk_widget_show(native);
     return TRUE;
 }

@@ -31,7 +31,7 @@ public:
     AppWebView(const AppWebView&) = delete;
     AppWebView& operator=(const AppWebView&) = delete;
 
-    GtkWidget* widget() const { return GTK_WIDGET(m_view); }
+    GtkWidget* widget() const { return GTK_WIDGET(m_view.get()); }
     void load(const std::string& start_page);
     void deliver_event(const std::string& name, const Json& payload);
     bool shows_app_page() const;
@@ -55,7 +55,7 @@ private:
     Runtime& m_runtime;
     GObjectPtr<WebKitWebContext> m_context;
     GObjectPtr<WebKitUserContentManager> m_content;
-    WebKitWebView* m_view = nullptr;  // a reference of our own, besides the window's
+    GObjectPtr<WebKitWebView> m_view;  // a reference of our own, besides the window's
 };
 
 }  // namespace quorvel::shell::desktop

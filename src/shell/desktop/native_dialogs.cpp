@@ -1,7 +1,9 @@
 #include "shell/desktop/native_dialogs.hpp"
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "shell/desktop/gobject_ptr.hpp"
 
@@ -43,13 +45,37 @@ void add_manuscript_filter(GtkFileChooser* chooser) {
 constexpr auto MODAL =
     static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT);
 
-struct ChooserRequest {
-    DialogDone done;
-    bool multiple = false;
+// One dialog's answer to the page, owned by the dialog's "response" handler: the user's choice
+// when a response comes, else (the dialog destroyed with its window) the answer of a cancelled
+// dialog. Exactly one answer goes out.
+class DialogRequest {
+public:
+    DialogRequest(DialogDone done, Json cancelled)
+        : m_done(std::move(done)), m_cancelled(std::move(cancelled)) {}
+    DialogRequest(const DialogRequest&) = delete;
+    DialogRequest& operator=(const DialogRequest&) = delete;
+    ~DialogRequest() { answer(std::move(m_cancelled)); }
+
+    void answer(Json value) {
+        if (!m_done)
+            return;
+        DialogDone done = std::exchange(m_done, nullptr);
+        done(std::move(value));
+    }
+
+private:
+    DialogDone m_done;
+    Json m_cancelled;
+};
+
+struct ChooserRequest : DialogRequest {
+    ChooserRequest(DialogDone done, bool multiple)
+        : DialogRequest(std::move(done), nullptr), multiple(multiple) {}
+    bool multiple;
 };
 
 void on_chooser_response(GtkNativeDialog* dialog, gint response, gpointer data) {
-    std::unique_ptr<ChooserRequest> request(static_cast<ChooserRequest*>(data));
+    auto* request = static_cast<ChooserRequest*>(data);
     Json answer = nullptr;
     if (response == GTK_RESPONSE_ACCEPT) {
         GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
@@ -62,13 +88,14 @@ void on_chooser_response(GtkNativeDialog* dialog, gint response, gpointer data) 
         else if (!paths.empty())
             answer = paths[0];
     }
+    request->answer(std::move(answer));
+    // The last reference: the handler and its request go with the chooser.
     g_object_unref(dialog);
-    request->done(std::move(answer));
 }
 
 void show_chooser(GtkFileChooserNative* chooser, DialogDone done, bool multiple) {
-    auto* request = new ChooserRequest{std::move(done), multiple};
-    g_signal_connect(chooser, "response", G_CALLBACK(on_chooser_response), request);
+    connect_owned(chooser, "response", G_CALLBACK(on_chooser_response),
+                  std::make_unique<ChooserRequest>(std::move(done), multiple));
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
 }
@@ -82,18 +109,24 @@ GtkMessageType message_type(const Json& args) {
     return GTK_MESSAGE_INFO;
 }
 
-struct MessageRequest {
-    DialogDone done;
+struct MessageRequest : DialogRequest {
+    MessageRequest(DialogDone done, bool is_confirm)
+        : DialogRequest(std::move(done), is_confirm ? Json(false) : Json(nullptr)),
+          is_confirm(is_confirm) {}
     bool is_confirm;
 };
 
 void on_message_response(GtkDialog* dialog, gint response, gpointer data) {
-    std::unique_ptr<MessageRequest> request(static_cast<MessageRequest*>(data));
+    auto* request = static_cast<MessageRequest*>(data);
+    request->answer(request->is_confirm ? Json(response == GTK_RESPONSE_OK) : Json(nullptr));
     gtk_widget_destroy(GTK_WIDGET(dialog));
-    if (request->is_confirm)
-        request->done(Json(response == GTK_RESPONSE_OK));
-    else
-        request->done(Json(nullptr));
+}
+
+// Modal to the main window and destroyed with it; the page gets its answer either way.
+void show_message(GtkWidget* dialog, DialogDone done, bool is_confirm) {
+    connect_owned(dialog, "response", G_CALLBACK(on_message_response),
+                  std::make_unique<MessageRequest>(std::move(done), is_confirm));
+    gtk_widget_show(dialog);
 }
 
 }  // namespace
@@ -139,9 +172,7 @@ void NativeDialogs::message(const Json& args, DialogDone done) {
     gtk_dialog_add_button(GTK_DIALOG(dialog),
                           string_member(args, "okButtonLabel").value_or("OK").c_str(),
                           GTK_RESPONSE_OK);
-    auto* request = new MessageRequest{std::move(done), false};
-    g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), request);
-    gtk_widget_show(dialog);
+    show_message(dialog, std::move(done), false);
 }
 
 void NativeDialogs::confirm(const Json& args, DialogDone done) {
@@ -156,9 +187,7 @@ void NativeDialogs::confirm(const Json& args, DialogDone done) {
     gtk_dialog_add_button(GTK_DIALOG(dialog),
                           string_member(args, "okButtonLabel").value_or("OK").c_str(),
                           GTK_RESPONSE_OK);
-    auto* request = new MessageRequest{std::move(done), true};
-    g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), request);
-    gtk_widget_show(dialog);
+    show_message(dialog, std::move(done), true);
 }
 
 }  // namespace quorvel::shell::desktop

@@ -1,8 +1,7 @@
 /* What the screen shows before a manuscript's first analysis: what it covers, and the run button. */
-import { Fragment } from "react";
 import { useTranslation } from "react-i18next";
+import { TextWithBold } from "@/components/text-with-bold";
 import type { Manuscript } from "@/lib/bridge/records";
-import { splitBoldSpans } from "./bold-spans";
 
 export interface AnalysisFeatureTileProps {
   icon: string;
@@ -35,13 +34,8 @@ export interface AnalysisIntroProps {
 }
 
 export function AnalysisIntro({ manuscript, onRunClick }: AnalysisIntroProps) {
-  const { t, i18n } = useTranslation();
+  const { t } = useTranslation();
   const title = manuscript?.title ?? "your manuscript";
-  // The template is cut at its bold span before the title goes in, so a title never becomes markup.
-  const body = splitBoldSpans(t("analysis.intro_body", { skipInterpolation: true })).map((piece) => ({
-    ...piece,
-    text: i18n.services.interpolator.interpolate(piece.text, { title }, i18n.language, {}),
-  }));
   return (
     <div className="analysis-intro">
       <div className="analysis-intro-icon" aria-hidden="true">
@@ -49,7 +43,7 @@ export function AnalysisIntro({ manuscript, onRunClick }: AnalysisIntroProps) {
       </div>
       <h2 className="analysis-intro-title">{t("analysis.intro_title")}</h2>
       <p className="analysis-intro-body">
-        {body.map((piece, i) => (piece.bold ? <strong key={i}>{piece.text}</strong> : <Fragment key={i}>{piece.text}</Fragment>))}
+        <TextWithBold i18nKey="analysis.intro_body" values={{ title }} />
       </p>
       <div className="analysis-feature-grid">
         {FEATURES.map(([icon, name]) => (

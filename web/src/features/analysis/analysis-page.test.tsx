@@ -7,6 +7,7 @@ import type { AnalysisCache, AnalysisType } from "@/lib/bridge/records";
 import type { InvokeArgs, RawBody } from "@/lib/bridge/transport";
 import { createI18n } from "@/lib/i18n/i18n";
 import { useAppStore } from "@/lib/store/app-store";
+import { deferred } from "@/test/deferred";
 import { type FakeTransport, installFakeTransport } from "@/test/fake-transport";
 import { AnalysisPage } from "./analysis-page";
 import { MANUSCRIPT, analysisRow } from "./test-rows";
@@ -27,17 +28,6 @@ afterEach(() => {
   setCurrentAccessToken(null);
   vi.useRealTimers();
 });
-
-/** A reply the test settles when it wants. */
-function deferred<T>() {
-  let resolve: (value: T) => void = () => {};
-  let reject: (failure: unknown) => void = () => {};
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 const typeOf = (args: InvokeArgs | RawBody) => (args as InvokeArgs).analysisType as AnalysisType;
 

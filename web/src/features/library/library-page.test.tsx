@@ -2,6 +2,7 @@ import { act, fireEvent, screen, waitFor, within } from "@testing-library/react"
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { setCurrentAccessToken } from "@/lib/auth/access-token";
 import { useAppStore } from "@/lib/store/app-store";
+import { deferred } from "@/test/deferred";
 import { type FakeTransport, installFakeTransport } from "@/test/fake-transport";
 import { manuscriptRecord, renderScreen } from "@/test/render-screen";
 import { LibraryPage } from "./library-page";
@@ -14,17 +15,6 @@ beforeEach(() => {
 });
 
 const renderLibrary = (options?: Parameters<typeof renderScreen>[3]) => renderScreen("/library", <LibraryPage />, "/library", options);
-
-/** A reply the test releases when it likes. */
-function deferred<T>() {
-  let resolve: (value: T) => void = () => {};
-  let reject: (text: string) => void = () => {};
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 const cards = () => document.querySelectorAll(".manuscript-card");
 

@@ -1,13 +1,8 @@
 // @vitest-environment node
-import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { renderToBuffer } from "@react-pdf/renderer";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { AnalysisCache } from "@/lib/bridge/records";
-import { registerFacesFromFiles } from "./node-faces";
-import { ReportDocument, type ReportDocumentProps, metaLine, sceneCount, shownSections } from "./report-document";
+import { pdfPages, reportFiles, squash } from "./read-back";
+import { type ReportDocumentProps, metaLine, sceneCount, shownSections } from "./report-document";
 import { sampleManuscript, sampleReportProps, sampleRow } from "./report-samples";
 import { reportStrings } from "./report-strings";
 
@@ -30,22 +25,11 @@ function props(type: string, columns: Partial<AnalysisCache> = {}): ReportDocume
   return sampleReportProps("en", type, { ...sampleRow("en", type), ...EMPTY_SECTIONS, ...columns });
 }
 
-let dir = "";
-beforeAll(() => {
-  registerFacesFromFiles();
-  dir = mkdtempSync(join(tmpdir(), "quorvel-report-"));
-});
-afterAll(() => rmSync(dir, { recursive: true, force: true }));
-
-/** Text without white space: letter spacing and justification make poppler's spaces unreliable. */
-const squash = (text: string) => text.replace(/\s+/gu, "");
+const writeReport = reportFiles();
 
 /** The report's pages as poppler reads them, without white space. */
 async function pages(p: ReportDocumentProps): Promise<string[]> {
-  const file = join(dir, "report.pdf");
-  writeFileSync(file, await renderToBuffer(<ReportDocument {...p} />));
-  const text = execFileSync("pdftotext", ["-enc", "UTF-8", file, "-"], { encoding: "utf8" });
-  return text.split("\f").slice(0, -1).map(squash);
+  return pdfPages(await writeReport(p, "report")).map(squash);
 }
 
 describe("sections", () => {

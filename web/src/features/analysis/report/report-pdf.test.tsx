@@ -5,25 +5,16 @@
  * be embedded, and the pages, footers and title must be right.
  */
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { renderToBuffer } from "@react-pdf/renderer";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { registerFacesFromFiles } from "./node-faces";
-import { ReportDocument, type ReportDocumentProps, shownSections } from "./report-document";
+import { describe, expect, it } from "vitest";
+import { pdfPages, reportFiles, squash } from "./read-back";
+import { type ReportDocumentProps, shownSections } from "./report-document";
 import { SAMPLE_PHRASES, sampleReportProps } from "./report-samples";
 import { type ReportLanguage, type ReportStrings, reportStrings, reportTypeLabel } from "./report-strings";
 
 const LANGUAGES = Object.keys(reportStrings) as ReportLanguage[];
 const TYPES = ["standard", "deep", "structural"] as const;
 
-let dir = "";
-beforeAll(() => {
-  registerFacesFromFiles();
-  dir = mkdtempSync(join(tmpdir(), "quorvel-report-"));
-});
-afterAll(() => rmSync(dir, { recursive: true, force: true }));
+const writeReport = reportFiles();
 
 interface Read {
   pages: string[];
@@ -32,18 +23,13 @@ interface Read {
 }
 
 async function renderAndRead(props: ReportDocumentProps, name: string): Promise<Read> {
-  const file = join(dir, `${name}.pdf`);
-  writeFileSync(file, await renderToBuffer(<ReportDocument {...props} />));
-  const text = execFileSync("pdftotext", ["-enc", "UTF-8", file, "-"], { encoding: "utf8" });
+  const file = await writeReport(props, name);
   const info = execFileSync("pdfinfo", ["-enc", "UTF-8", file], { encoding: "utf8" });
   const fonts = execFileSync("pdffonts", [file], { encoding: "utf8" }).trim().split("\n").slice(2);
-  return { pages: text.split("\f").slice(0, -1), info, fonts };
+  return { pages: pdfPages(file), info, fonts };
 }
 
 const infoField = (info: string, name: string) => new RegExp(`^${name}:\\s+(.*)$`, "m").exec(info)?.[1];
-
-/** Text without any white space: line breaks and justification spaces are the layout's. */
-const squash = (text: string) => text.replace(/\s+/gu, "");
 
 const SECTION_LABEL: Record<ReturnType<typeof shownSections>[number], keyof ReportStrings> = {
   overall: "sectionOverall",
