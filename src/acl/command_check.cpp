@@ -14,11 +14,12 @@ void split_key(std::string_view key, CheckedCommand& checked) {
         bar == std::string_view::npos ? std::string() : std::string(rest.substr(bar + 1));
 }
 
-}  // namespace
-
+// The refusal text for a plugin command key.
 std::string not_allowed_text(std::string_view key) {
     return "Command " + std::string(key) + " not allowed by ACL";
 }
+
+}  // namespace
 
 Result<CheckedCommand> check_command(const AccessControlTables& tables, const CommandCall& call) {
     CheckedCommand checked;

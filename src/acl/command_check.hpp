@@ -63,9 +63,6 @@ struct CheckedCommand {
     std::vector<CommandGrant> grants;
 };
 
-// The refusal text for a plugin command key.
-std::string not_allowed_text(std::string_view key);
-
 // Admits or refuses one call. Never changes the tables.
 Result<CheckedCommand> check_command(const AccessControlTables& tables, const CommandCall& call);
 

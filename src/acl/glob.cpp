@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "text/white_space.hpp"
+#include "text/utf8.hpp"
 
 namespace quorvel::acl {
 

@@ -22,6 +22,7 @@ constexpr std::array<GrantSource, 11> GRANT_SOURCES = {{
     {"store", "allow-save"},
 }};
 
+// The plugins that read a global scope; each has one, even when nothing granted adds entries.
 constexpr std::array<std::string_view, 2> GLOBAL_SCOPE_NAMESPACES = {"fs", "opener"};
 
 constexpr std::string_view CORE_PREFIX = "core:";
@@ -61,15 +62,13 @@ void grant_once(KeyedMap<std::vector<CommandGrant>>& grants, std::string key) {
     grants.try_emplace(std::move(key), std::vector<CommandGrant>{main_window_grant()});
 }
 
-}  // namespace
-
+// Everything the page is granted: the default sets of core, deep-link, dialog, opener and fs, the
+// fs writes for saving a report, and four single store permissions (not the store's default set).
 std::span<const GrantSource> grant_sources() {
     return GRANT_SOURCES;
 }
 
-std::span<const std::string_view> global_scope_namespaces() {
-    return GLOBAL_SCOPE_NAMESPACES;
-}
+}  // namespace
 
 std::string command_key(std::string_view ns, std::string_view command) {
     if (ns.starts_with(CORE_PREFIX))

@@ -17,13 +17,6 @@ struct GrantSource {
     std::string_view identifier;
 };
 
-// Everything the page is granted: the default sets of core, deep-link, dialog, opener and fs, the
-// fs writes for saving a report, and four single store permissions (not the store's default set).
-std::span<const GrantSource> grant_sources();
-
-// The plugins that read a global scope; each has one, even when nothing granted adds entries.
-std::span<const std::string_view> global_scope_namespaces();
-
 // "plugin:" + namespace (without a "core:" prefix) + "|" + command.
 std::string command_key(std::string_view ns, std::string_view command);
 

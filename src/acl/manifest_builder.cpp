@@ -4,11 +4,16 @@
 
 namespace quorvel::acl {
 
+namespace {
+
+// The command name with every "_" turned into "-".
 std::string kebab(std::string_view command) {
     std::string out(command);
     std::replace(out.begin(), out.end(), '_', '-');
     return out;
 }
+
+}  // namespace
 
 std::string allow_id(std::string_view command) {
     return "allow-" + kebab(command);

@@ -11,8 +11,6 @@
 
 namespace quorvel::acl {
 
-// The command name with every "_" turned into "-".
-std::string kebab(std::string_view command);
 // "allow-" / "deny-" + kebab form.
 std::string allow_id(std::string_view command);
 std::string deny_id(std::string_view command);

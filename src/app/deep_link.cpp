@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/catch_all.hpp"
 #include "util/json.hpp"
 
 namespace quorvel::app {
@@ -46,13 +47,8 @@ void handle_deep_link(Shell& shell, const std::string& payload,
                 continue;
             switch (prefix.action) {
                 case Action::SignIn:
-                    shell.spawn([start_sign_in, url] {
-                        try {
-                            start_sign_in(url);
-                        } catch (...) {
-                            // The sign-in completion reports its own failures.
-                        }
-                    });
+                    // The sign-in completion reports its own failures.
+                    shell.spawn([start_sign_in, url] { catch_all([&] { start_sign_in(url); }); });
                     break;
                 case Action::PaymentSuccess:
                     shell.emit("payment-success", nullptr);

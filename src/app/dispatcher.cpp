@@ -1,28 +1,33 @@
 #include "app/dispatcher.hpp"
 
 #include <cstdio>
-#include <exception>
 #include <memory>
+
+#include "util/catch_all.hpp"
 
 namespace quorvel::app {
 
+namespace {
+
+// What one body's outcome looks like on the wire.
 Answer run_command(const CommandSpec& spec, Context& context, const Json& args) {
-    try {
+    Answer answer{false, nullptr};
+    auto thrown = catch_all([&] {
         CommandArgs reader(spec.name, args);
         Result<Json> result = spec.body(context, reader);
         if (result.is_error())
-            return {false, Json(result.release_error().text())};
-        return {true, result.release_value()};
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Command %.*s failed: %s\n", static_cast<int>(spec.name.size()),
-                     spec.name.data(), e.what());
-        return {false, Json(std::string("internal error: ") + e.what())};
-    } catch (...) {
-        std::fprintf(stderr, "Command %.*s failed\n", static_cast<int>(spec.name.size()),
-                     spec.name.data());
-        return {false, Json("internal error")};
-    }
+            answer = {false, Json(result.release_error().text())};
+        else
+            answer = {true, result.release_value()};
+    });
+    if (!thrown)
+        return answer;
+    std::fprintf(stderr, "Command %.*s failed: %s\n", static_cast<int>(spec.name.size()),
+                 spec.name.data(), thrown->c_str());
+    return {false, Json(std::move(*thrown))};
 }
+
+}  // namespace
 
 bool Dispatcher::invoke_handler(std::string_view name, Json args, Reply reply) {
     const CommandSpec* spec = m_table.find(name);
@@ -32,17 +37,13 @@ bool Dispatcher::invoke_handler(std::string_view name, Json args, Reply reply) {
         reply(run_command(*spec, m_context, args));
         return true;
     }
-    m_context.shell.spawn(
-        [spec, &context = m_context, args = std::move(args), reply = std::move(reply)] {
-            Answer answer = run_command(*spec, context, args);
-            try {
-                reply(std::move(answer));
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "Reply of %.*s failed: %s\n",
-                             static_cast<int>(spec->name.size()), spec->name.data(), e.what());
-            } catch (...) {
-            }
-        });
+    m_context.shell.spawn([spec, &context = m_context, args = std::move(args),
+                           reply = std::move(reply)] {
+        Answer answer = run_command(*spec, context, args);
+        if (auto thrown = catch_all([&] { reply(std::move(answer)); }))
+            std::fprintf(stderr, "Reply of %.*s failed: %s\n", static_cast<int>(spec->name.size()),
+                         spec->name.data(), thrown->c_str());
+    });
     return true;
 }
 

@@ -40,7 +40,4 @@ private:
     CommandTable m_table;
 };
 
-// What one body's outcome looks like on the wire.
-Answer run_command(const CommandSpec& spec, Context& context, const Json& args);
-
 }  // namespace quorvel::app

@@ -7,34 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "text/utf8.hpp"
 #include "text/white_space.hpp"
+#include "util/os_error.hpp"
 
 namespace quorvel::auth {
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
-
-std::string os_error(int code) {
-    return std::strerror(code);
-}
 
 std::string answer_bytes() {
     return "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
@@ -62,14 +42,14 @@ Result<std::string> read_head(int fd, std::chrono::milliseconds limit) {
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0)
-            return Error(os_error(errno));
+            return Error(os_error_text(errno));
         if (ready == 0)
             break;
         ssize_t n = ::recv(fd, buffer, MAX_REQUEST_HEAD - head.size(), 0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return Error(os_error(errno));
+            return Error(os_error_text(errno));
         if (n == 0)
             break;
         head.append(buffer, static_cast<std::size_t>(n));
@@ -115,9 +95,9 @@ std::string request_path(std::string_view head) {
 Result<CallbackListener> CallbackListener::bind(std::uint16_t port) {
     auto failed = [port](int code) {
         return Error("Failed to start auth listener on :" + std::to_string(port) + " — " +
-                     os_error(code));
+                     os_error_text(code));
     };
-    Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    FileDescriptor fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.get() < 0)
         return failed(errno);
     // Lets a new sign-in bind while the last answered connection lingers in TIME_WAIT; a second
@@ -134,38 +114,26 @@ Result<CallbackListener> CallbackListener::bind(std::uint16_t port) {
     socklen_t size = sizeof address;
     if (::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
         return failed(errno);
-    return CallbackListener(fd.release(), ntohs(address.sin_port));
-}
-
-CallbackListener::CallbackListener(CallbackListener&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_port(other.m_port) {}
-
-CallbackListener::~CallbackListener() {
-    close_socket();
-}
-
-void CallbackListener::close_socket() {
-    if (m_fd >= 0)
-        ::close(std::exchange(m_fd, -1));
+    return CallbackListener(std::move(fd), ntohs(address.sin_port));
 }
 
 Result<std::string> CallbackListener::serve_one(std::chrono::milliseconds read_limit) {
     int accepted;
     do {
-        accepted = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+        accepted = ::accept4(m_socket.get(), nullptr, nullptr, SOCK_CLOEXEC);
     } while (accepted < 0 && (errno == EINTR || errno == ECONNABORTED));
     if (accepted < 0) {
         int code = errno;
-        close_socket();
-        return Error("Failed to accept callback connection — " + os_error(code));
+        m_socket.close();
+        return Error("Failed to accept callback connection — " + os_error_text(code));
     }
-    Fd connection(accepted);
+    FileDescriptor connection(accepted);
     auto head = read_head(connection.get(), read_limit);
     if (!head.is_error()) {
         write_all(connection.get(), answer_bytes());
         ::shutdown(connection.get(), SHUT_WR);
     }
-    close_socket();
+    m_socket.close();
     return request_path(TRY(std::move(head)));
 }
 

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "auth/oauth_client.hpp"
+#include "util/file_descriptor.hpp"
 #include "util/result.hpp"
 
 namespace quorvel::auth {
@@ -35,10 +37,9 @@ public:
     // Port 0 takes any free port. Fails with "Failed to start auth listener on :{port} — {}".
     static Result<CallbackListener> bind(std::uint16_t port = REDIRECT_PORT);
 
-    CallbackListener(CallbackListener&& other) noexcept;
+    CallbackListener(CallbackListener&& other) noexcept = default;
     CallbackListener& operator=(CallbackListener&&) = delete;
     CallbackListener(const CallbackListener&) = delete;
-    ~CallbackListener();
 
     std::uint16_t port() const { return m_port; }
 
@@ -47,10 +48,10 @@ public:
     Result<std::string> serve_one(std::chrono::milliseconds read_limit = REQUEST_HEAD_TIMEOUT);
 
 private:
-    CallbackListener(int fd, std::uint16_t port) : m_fd(fd), m_port(port) {}
-    void close_socket();
+    CallbackListener(FileDescriptor socket, std::uint16_t port)
+        : m_socket(std::move(socket)), m_port(port) {}
 
-    int m_fd;
+    FileDescriptor m_socket;
     std::uint16_t m_port;
 };
 

@@ -2,29 +2,9 @@
 
 #include <optional>
 
-#include "text/utf8.hpp"
-#include "util/hex.hpp"
+#include "text/percent_decode.hpp"
 
 namespace quorvel::auth {
-
-std::string percent_decode(std::string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '+') {
-            bytes.push_back(' ');
-        } else if (c == '%' && i + 2 < text.size() && hex_digit_value(text[i + 1]) >= 0 &&
-                   hex_digit_value(text[i + 2]) >= 0) {
-            bytes.push_back(static_cast<char>(hex_digit_value(text[i + 1]) * 16 +
-                                              hex_digit_value(text[i + 2])));
-            i += 2;
-        } else {
-            bytes.push_back(c);
-        }
-    }
-    return text::to_utf8_lossy(bytes);
-}
 
 Result<CallbackCode> parse_callback_url(std::string_view url) {
     auto question = url.find('?');
@@ -46,7 +26,7 @@ Result<CallbackCode> parse_callback_url(std::string_view url) {
                     {"error_description=", description}};
         for (auto& key : keys) {
             if (piece.starts_with(key.prefix)) {
-                key.value = percent_decode(piece.substr(key.prefix.size()));
+                key.value = text::form_decode(piece.substr(key.prefix.size()));
                 break;
             }
         }

@@ -17,7 +17,4 @@ struct CallbackCode {
 // query fails with "Auth0 error: {} — {}"; a missing code or state fails too.
 Result<CallbackCode> parse_callback_url(std::string_view url);
 
-// Form decoding: "+" is a space, "%hh" a byte, a stray "%" stays; invalid UTF-8 becomes U+FFFD.
-std::string percent_decode(std::string_view text);
-
 }  // namespace quorvel::auth

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "text/white_space.hpp"
+#include "text/utf8.hpp"
 
 namespace quorvel::auth {
 namespace {

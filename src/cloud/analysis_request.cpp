@@ -55,6 +55,14 @@ std::optional<std::vector<std::string>> split_aliases(const OptText& stored) {
     return aliases;
 }
 
+namespace {
+
+// A character without counted appearances and the lower-cased texts that find it in a scene.
+struct NameVariants {
+    std::string name;
+    std::vector<std::string> variants;
+};
+
 std::vector<NameVariants> collect_name_variants(const std::vector<AnalysisCharacter>& characters) {
     std::vector<NameVariants> list;
     for (const auto& character : characters) {
@@ -122,6 +130,8 @@ void set_narrator_appearances(std::vector<AnalysisCharacter>& characters,
             character.total_appearances = static_cast<int64_t>(scene_count);
     }
 }
+
+}  // namespace
 
 AnalysisRequest shape_analysis_request(AnalysisManuscript manuscript,
                                        std::vector<AnalysisCharacter> characters,

@@ -69,30 +69,11 @@ struct SceneSource {
 // scene id -> the canonical names of its linked verified characters, in link order.
 using SceneNames = std::unordered_map<std::string, std::vector<std::string>>;
 
-// A character without counted appearances and the lower-cased texts that find it in a scene.
-struct NameVariants {
-    std::string name;
-    std::vector<std::string> variants;
-};
-
 // Trimmed and lower-cased; plus the rest after a leading article and one blank, when any.
 std::vector<std::string> strip_leading_article(std::string_view text);
 
 // NULL stays absent; otherwise the comma-separated pieces, trimmed, empty ones dropped.
 std::optional<std::vector<std::string>> split_aliases(const OptText& stored);
-
-std::vector<NameVariants> collect_name_variants(const std::vector<AnalysisCharacter>& characters);
-
-AnalysisScene build_analysis_scene(const SceneSource& source, const SceneNames& names,
-                                   const std::vector<NameVariants>& variants);
-
-std::size_t count_scenes_naming_character(const std::vector<AnalysisScene>& scenes,
-                                          std::string_view name);
-
-void prepend_narrator(std::vector<AnalysisScene>& scenes, const std::string& narrator);
-
-void set_narrator_appearances(std::vector<AnalysisCharacter>& characters,
-                              const std::string& narrator, std::size_t scene_count);
 
 // The request from the rows of the three library queries, after the text search, the recount of
 // characters that have aliases and the narrator steps.

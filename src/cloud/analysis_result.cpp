@@ -119,7 +119,7 @@ Result<Response> read_array(const Json& array) {
 
 // A string with the escapes JSON requires and every other character as it is.
 void write_string(std::string& out, const std::string& text) {
-    out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    out += json_text(Json(text));
 }
 
 // Compact, object keys in ascending byte order (std::string compares bytes as unsigned), numbers

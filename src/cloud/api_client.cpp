@@ -15,10 +15,6 @@ bool is_header_value(std::string_view value) {
     return true;
 }
 
-std::string compact(const Json& value) {
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 }  // namespace
 
 Result<HttpReply> ApiClient::send(Method method, std::string_view target, const Json* body,
@@ -34,7 +30,7 @@ Result<HttpReply> ApiClient::send(Method method, std::string_view target, const 
     }
     if (body) {
         request.headers.emplace_back("Content-Type", "application/json");
-        request.body = compact(*body);
+        request.body = json_text(*body);
     }
     auto reply = http_exchange(request);
     if (reply.is_error())
@@ -74,11 +70,16 @@ Result<Json> decode_json_body(const HttpReply& reply) {
     return std::move(*value);
 }
 
+namespace {
+
+// The JSON of a 2xx answer, or "backend error {}: {}" for any other status.
 Result<Json> json_of_success(const HttpReply& reply) {
     if (!is_success(reply))
         return backend_error(reply);
     return decode_json_body(reply);
 }
+
+}  // namespace
 
 Result<Json> request_json(const ApiClient& client, Method method, std::string_view target,
                           const Json* body, milliseconds limit) {

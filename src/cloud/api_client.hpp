@@ -67,9 +67,6 @@ Error backend_error(const HttpReply& reply);
 // DECODE_FAILURE when it is no JSON.
 Result<Json> decode_json_body(const HttpReply& reply);
 
-// The JSON of a 2xx answer, or "backend error {}: {}" for any other status.
-Result<Json> json_of_success(const HttpReply& reply);
-
 // A JSON array of the records' JSON forms, in order.
 template <typename T>
 Json json_array(const std::vector<T>& records) {

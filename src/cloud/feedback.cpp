@@ -1,5 +1,6 @@
 #include "cloud/feedback.hpp"
 
+#include "text/utf8.hpp"
 #include "text/white_space.hpp"
 
 namespace quorvel::cloud {

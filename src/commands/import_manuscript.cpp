@@ -80,8 +80,7 @@ db::ImportRows import_rows(db::Manuscript manuscript, std::string user_sub,
     for (auto& character : cast.new_characters) {
         db::OptText snippets;
         if (!character.snippets.empty())
-            snippets =
-                Json(character.snippets).dump(-1, ' ', false, Json::error_handler_t::replace);
+            snippets = json_text(Json(character.snippets));
         rows.new_characters.push_back(
             {new_uuid_v4(), std::move(character.canonical_name), std::move(character.aliases),
              std::move(character.first_scene_id), std::move(character.last_scene_id),

@@ -66,8 +66,6 @@ db::AnalysisCache new_row(const std::string& manuscript_id,
     return row;
 }
 
-}  // namespace
-
 Result<db::AnalysisCache> run_analysis_job(Context& context, const std::string& user_sub,
                                            const std::string& manuscript_id,
                                            const std::optional<std::string>& access_token,
@@ -92,6 +90,8 @@ Result<db::AnalysisCache> run_analysis_job(Context& context, const std::string& 
     TRY(db::insert_analysis_cache(*db, row));
     return row;
 }
+
+}  // namespace
 
 Result<db::AnalysisCache> run_analysis(Context& context, const std::string& manuscript_id,
                                        const std::optional<std::string>& access_token,

@@ -17,11 +17,6 @@
 
 namespace quorvel::commands {
 
-Result<db::AnalysisCache> run_analysis_job(Context& context, const std::string& user_sub,
-                                           const std::string& manuscript_id,
-                                           const std::optional<std::string>& access_token,
-                                           cloud::AnalysisType type);
-
 // The command: the signed-in user, the type ("deep", "structural", anything else standard).
 Result<db::AnalysisCache> run_analysis(Context& context, const std::string& manuscript_id,
                                        const std::optional<std::string>& access_token,

@@ -1,7 +1,6 @@
 #include "commands/sign_in.hpp"
 
 #include <cstdio>
-#include <exception>
 #include <functional>
 #include <memory>
 
@@ -9,6 +8,7 @@
 #include "auth/pkce.hpp"
 #include "auth/provider_keys.hpp"
 #include "auth/token_session.hpp"
+#include "util/catch_all.hpp"
 
 namespace quorvel::commands {
 namespace {
@@ -16,24 +16,17 @@ namespace {
 // A sign-in task's failure: one line on standard error, and the page is told.
 void report(Context& context, const char* prefix, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", prefix, text.c_str());
-    try {
-        context.shell.emit("auth-error", Json(text));
-    } catch (...) {
-        // The line above is the report; a host that cannot emit changes nothing else.
-    }
+    // The line above is the report; a host that cannot emit changes nothing else.
+    catch_all([&] { context.shell.emit("auth-error", Json(text)); });
 }
 
 // Tasks end here: nothing they throw may escape into the host's worker.
 void run_task(Context& context, const char* prefix, const std::function<Result<void>()>& body) {
-    try {
-        auto outcome = body();
-        if (outcome.is_error())
-            report(context, prefix, outcome.error());
-    } catch (const std::exception& e) {
-        report(context, prefix, std::string("internal error: ") + e.what());
-    } catch (...) {
-        report(context, prefix, "internal error");
-    }
+    Result<void> outcome;
+    if (auto thrown = catch_all([&] { outcome = body(); }))
+        report(context, prefix, *thrown);
+    else if (outcome.is_error())
+        report(context, prefix, outcome.error());
 }
 
 Result<void> complete_sign_in(Context& context, const std::string& callback_url) {
@@ -78,11 +71,9 @@ void deep_link_sign_in(Context& context, const std::string& url) {
 
 void prefetch_identity_keys(Context& context) {
     context.shell.spawn([&context] {
-        try {
-            // A failure is retried by the restore itself, when it needs the keys.
-            (void)auth::ProviderKeys::shared().prefetch(context.settings.auth_base_url);
-        } catch (...) {
-        }
+        // A failure is retried by the restore itself, when it needs the keys.
+        catch_all(
+            [&] { (void)auth::ProviderKeys::shared().prefetch(context.settings.auth_base_url); });
     });
 }
 

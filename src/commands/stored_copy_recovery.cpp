@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -15,6 +14,7 @@
 
 #include "commands/source_copy.hpp"
 #include "db/manuscript_queries.hpp"
+#include "util/os_error.hpp"
 
 namespace quorvel::commands {
 namespace {
@@ -86,13 +86,14 @@ Result<void> reconcile_stored_copies(db::Database& database, const fs::path& dat
 
 CopiesLease take_copies_lease(db::DbState& db, const fs::path& data_dir) {
     fs::path lock_path = data_dir / LOCK_FILE;
-    int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    FileDescriptor lock_file(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!lock_file.is_open()) {
         std::fprintf(stderr, "Stored copies not checked: %s: %s\n", lock_path.c_str(),
-                     std::strerror(errno));
+                     os_error_text(errno).c_str());
         return {};
     }
-    CopiesLease lease{parser::FileDescriptor(fd)};
+    int fd = lock_file.get();
+    CopiesLease lease{std::move(lock_file)};
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         auto reconciled = [&]() -> Result<void> {
             auto database = TRY(db.lock());

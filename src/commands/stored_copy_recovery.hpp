@@ -21,7 +21,7 @@
 #include <filesystem>
 
 #include "db/database.hpp"
-#include "parser/source_file.hpp"
+#include "util/file_descriptor.hpp"
 #include "util/result.hpp"
 
 namespace quorvel::commands {
@@ -34,7 +34,7 @@ Result<void> reconcile_stored_copies(db::Database& database, const std::filesyst
 
 // This process's share of the "manuscripts" folder: the open lock file, released when it closes.
 struct CopiesLease {
-    parser::FileDescriptor lock_file;
+    FileDescriptor lock_file;
 };
 
 // Takes the lease for the life of the process and, when no other instance holds one, first

@@ -1,6 +1,6 @@
 #include "db/analysis_cache_queries.hpp"
 
-#include "db/record_rows.hpp"
+#include "db/record_fields.hpp"
 #include "db/statement.hpp"
 
 namespace quorvel::db {
@@ -8,8 +8,8 @@ namespace quorvel::db {
 Result<std::optional<AnalysisCache>> find_latest_analysis(
     Database& database, const std::string& manuscript_id, const std::string& version_hash,
     const std::optional<std::string>& analysis_type) {
-    std::string sql =
-        std::string(ANALYSIS_CACHE_SELECT) + "WHERE manuscript_id = ?1 AND version_hash = ?2 ";
+    std::string sql = select_from<AnalysisCache>("analysis_cache") +
+                      "WHERE manuscript_id = ?1 AND version_hash = ?2 ";
     if (analysis_type)
         sql += "AND COALESCE(analysis_type, 'standard') = ?3 ";
     sql += "ORDER BY generated_at DESC LIMIT 1";
@@ -18,7 +18,7 @@ Result<std::optional<AnalysisCache>> find_latest_analysis(
         TRY(statement.bind_all(manuscript_id, version_hash, *analysis_type));
     else
         TRY(statement.bind_all(manuscript_id, version_hash));
-    return read_first(statement, map_analysis_cache_row);
+    return read_first(statement, read_record<AnalysisCache>);
 }
 
 Result<void> delete_analyses(Database& database, const std::string& manuscript_id) {

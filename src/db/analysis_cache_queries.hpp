@@ -11,14 +11,6 @@
 
 namespace quorvel::db {
 
-// The select list that map_analysis_cache_row reads, followed by "FROM analysis_cache".
-inline constexpr const char* ANALYSIS_CACHE_SELECT =
-    "SELECT id, manuscript_id, version_hash, character_analyses, timeline_analysis, "
-    "dialogue_analysis, plot_thread_analysis, full_report, prompt_version, generated_at, "
-    "credits_used, COALESCE(analysis_type, 'standard'), continuity_errors, "
-    "COALESCE(deep_recommended, 0), show_tell_instances, on_the_nose_dialogue, pacing_map, "
-    "thematic_analysis, dead_weight_scenes, pov_breaks FROM analysis_cache ";
-
 // The newest result for one version of the manuscript, of one type when a type is given.
 Result<std::optional<AnalysisCache>> find_latest_analysis(
     Database& database, const std::string& manuscript_id, const std::string& version_hash,

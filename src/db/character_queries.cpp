@@ -1,6 +1,6 @@
 #include "db/character_queries.hpp"
 
-#include "db/record_rows.hpp"
+#include "db/record_fields.hpp"
 #include "db/statement.hpp"
 #include "db/transaction.hpp"
 
@@ -18,13 +18,10 @@ Result<std::optional<std::string>> character_in_scope(Database& database,
 
 Result<std::vector<Character>> list_characters(Database& database,
                                                const std::string& manuscript_id) {
-    return query_all(
-        database,
-        "SELECT id, manuscript_id, canonical_name, aliases, archetype, first_scene_id, "
-        "last_scene_id, total_appearances, extracted_at, confidence, nlp_verified, "
-        "context_snippets FROM characters WHERE manuscript_id = ?1 "
-        "ORDER BY total_appearances DESC",
-        map_character_row, manuscript_id);
+    return query_all(database,
+                     select_from<Character>("characters") +
+                         "WHERE manuscript_id = ?1 ORDER BY total_appearances DESC",
+                     read_record<Character>, manuscript_id);
 }
 
 Result<Character> insert_confirmed_character(Database& database, const std::string& id,

@@ -2,7 +2,7 @@
 
 #include "db/statement.hpp"
 #include "db/transaction.hpp"
-#include "text/white_space.hpp"
+#include "text/utf8.hpp"
 
 namespace quorvel::db {
 namespace {

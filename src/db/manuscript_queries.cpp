@@ -1,18 +1,10 @@
 #include "db/manuscript_queries.hpp"
 
-#include "db/record_rows.hpp"
+#include "db/record_fields.hpp"
 #include "db/statement.hpp"
 #include "db/transaction.hpp"
 
 namespace quorvel::db {
-namespace {
-
-constexpr const char* MANUSCRIPT_COLUMNS =
-    "SELECT id, title, author, file_path, file_format, word_count, language_code, version_hash, "
-    "imported_at, last_modified_at, narrative_perspective, narrator_name FROM manuscripts ";
-
-}  // namespace
-
 Result<bool> manuscript_in_scope(Database& database, const std::string& manuscript_id,
                                  const std::string& user_sub) {
     auto found = TRY(query_first(
@@ -27,15 +19,16 @@ Result<void> claim_unowned_manuscripts(Database& database, const std::string& us
 
 Result<std::vector<Manuscript>> list_manuscripts(Database& database, const std::string& user_sub) {
     return query_all(
-        database, std::string(MANUSCRIPT_COLUMNS) + "WHERE user_sub = ?1 ORDER BY imported_at DESC",
-        map_manuscript_row, user_sub);
+        database,
+        select_from<Manuscript>("manuscripts") + "WHERE user_sub = ?1 ORDER BY imported_at DESC",
+        read_record<Manuscript>, user_sub);
 }
 
 Result<std::optional<Manuscript>> find_manuscript(Database& database, const std::string& id,
                                                   const std::string& user_sub) {
     return query_first(database,
-                       std::string(MANUSCRIPT_COLUMNS) + "WHERE id = ?1 AND user_sub = ?2",
-                       map_manuscript_row, id, user_sub);
+                       select_from<Manuscript>("manuscripts") + "WHERE id = ?1 AND user_sub = ?2",
+                       read_record<Manuscript>, id, user_sub);
 }
 
 Result<void> update_title_and_author(Database& database, const std::string& id,

@@ -5,6 +5,7 @@
 // These are nlohmann's conversion hooks, so `Json(record)` and `Json(std::vector<Record>)` work.
 #pragma once
 
+#include <concepts>
 #include <optional>
 
 #include "db/records.hpp"
@@ -12,12 +13,14 @@
 
 namespace quorvel::db {
 
-void to_json(Json& json, const Manuscript& manuscript);
-void to_json(Json& json, const Scene& scene);
-void to_json(Json& json, const Character& character);
-void to_json(Json& json, const SceneCharacter& link);
-void to_json(Json& json, const CharacterConnection& connection);
-void to_json(Json& json, const AnalysisCache& analysis);
+// The records of db/records.hpp.
+template <typename T>
+concept LibraryRecord = std::same_as<T, Manuscript> || std::same_as<T, Scene> ||
+    std::same_as<T, Character> || std::same_as<T, SceneCharacter> ||
+    std::same_as<T, CharacterConnection> || std::same_as<T, AnalysisCache>;
+
+template <LibraryRecord Record>
+void to_json(Json& json, const Record& record);
 
 // A record, or null when there is none.
 template <typename Record>

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "text/utf8.hpp"
+
 namespace quorvel::db {
 namespace {
 
@@ -23,37 +25,15 @@ const char* storage_class_name(int type) {
 // Why `bytes` is not UTF-8, or none when it is. The first bad sequence is named by its length
 // and offset; a sequence cut short by the end of the text is "incomplete".
 std::optional<std::string> utf8_error(std::string_view bytes) {
-    auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        unsigned char lead = at(i);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t width = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            width = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            width = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            width = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        }
+    for (std::size_t i = 0; i < bytes.size();) {
+        auto [width, valid] = text::utf8_sequence_at(bytes, i);
         if (width == 0)
             return "invalid utf-8 sequence of 1 bytes from index " + std::to_string(i);
-        for (std::size_t k = 1; k < width; ++k) {
-            if (i + k >= bytes.size())
+        if (valid < width) {
+            if (i + valid >= bytes.size())
                 return "incomplete utf-8 byte sequence from index " + std::to_string(i);
-            unsigned char b = at(i + k);
-            bool fits = k == 1 ? (b >= low && b <= high) : (b >= 0x80 && b <= 0xBF);
-            if (!fits)
-                return "invalid utf-8 sequence of " + std::to_string(k) + " bytes from index " +
-                       std::to_string(i);
+            return "invalid utf-8 sequence of " + std::to_string(valid) + " bytes from index " +
+                   std::to_string(i);
         }
         i += width;
     }

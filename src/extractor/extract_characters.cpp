@@ -25,6 +25,7 @@
 #include "extractor/word_tables.hpp"
 #include "text/case_map.hpp"
 #include "text/char_class.hpp"
+#include "text/utf8.hpp"
 #include "text/white_space.hpp"
 
 namespace quorvel::extractor {
@@ -41,15 +42,9 @@ NameCounts& tally(Names& names, std::string_view name, std::size_t scene) {
     return occurrences.counts;
 }
 
-bool is_continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 // The character that ends right before `pos`, and where it starts.
 char32_t char_before(std::string_view text, std::size_t pos, std::size_t& start) {
-    start = pos - 1;
-    while (start > 0 && is_continuation(text[start]))
-        --start;
+    start = text::char_start(text, pos - 1);
     std::size_t length;
     return text::decode_utf8(text, start, length);
 }

@@ -6,6 +6,7 @@
 #include "extractor/word_tables.hpp"
 #include "text/case_map.hpp"
 #include "text/char_class.hpp"
+#include "text/utf8.hpp"
 #include "text/white_space.hpp"
 
 namespace quorvel::extractor {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "text/case_map.hpp"
+#include "text/utf8.hpp"
 #include "text/white_space.hpp"
 
 namespace quorvel::extractor {
@@ -23,10 +24,6 @@ constexpr std::size_t WINDOW_BYTES = 40;
 constexpr std::size_t PER_SCENE = 2;
 constexpr std::size_t PER_CANDIDATE = 3;
 constexpr uint64_t HASH_BASE = 1099511628211ull;
-
-bool is_continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
 
 // One name's search through the current scene.
 struct Seeker {
@@ -48,11 +45,10 @@ std::string window(std::string_view text, const text::LoweredText& lowered, std:
                    std::size_t found_end) {
     std::size_t start = lowered.origin[found];
     std::size_t end = found_end < lowered.lower.size() ? lowered.origin[found_end] : text.size();
-    std::size_t window_start = start > WINDOW_BYTES ? start - WINDOW_BYTES : 0;
-    while (window_start > 0 && is_continuation(text[window_start]))
-        --window_start;
+    std::size_t window_start =
+        text::char_start(text, start > WINDOW_BYTES ? start - WINDOW_BYTES : 0);
     std::size_t window_end = std::min(end + WINDOW_BYTES, text.size());
-    while (window_end < text.size() && is_continuation(text[window_end]))
+    while (window_end < text.size() && text::is_utf8_continuation(text[window_end]))
         ++window_end;
     return std::string(text::trim(text.substr(window_start, window_end - window_start)));
 }

@@ -5,46 +5,26 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "text/utf8.hpp"
+#include "util/os_error.hpp"
 
 namespace quorvel::parser {
 
-FileDescriptor::~FileDescriptor() {
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = other.release();
-    }
-    return *this;
-}
-
-int FileDescriptor::release() {
-    int fd = m_fd;
-    m_fd = -1;
-    return fd;
-}
-
-std::string os_error_text(const std::filesystem::path& path, int error) {
-    return text::to_utf8_lossy(path.native()) + ": " + std::strerror(error);
+std::string path_error_text(const std::filesystem::path& path, int error) {
+    return text::to_utf8_lossy(path.native()) + ": " + os_error_text(error);
 }
 
 Result<FileDescriptor> open_regular_file(const std::filesystem::path& path) {
     // O_NONBLOCK keeps a FIFO from blocking the open; it is refused right after.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.is_open())
-        return Error(os_error_text(path, errno));
+        return Error(path_error_text(path, errno));
     struct stat info;
     if (::fstat(file.get(), &info) != 0)
-        return Error(os_error_text(path, errno));
+        return Error(path_error_text(path, errno));
     if (S_ISDIR(info.st_mode))
-        return Error(os_error_text(path, EISDIR));
+        return Error(path_error_text(path, EISDIR));
     if (!S_ISREG(info.st_mode))
         return Error(text::to_utf8_lossy(path.native()) + ": not a regular file");
     int flags = ::fcntl(file.get(), F_GETFL);
@@ -71,7 +51,7 @@ Result<std::string> read_whole(const FileDescriptor& file, const std::filesystem
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return Error(os_error_text(path, errno));
+            return Error(path_error_text(path, errno));
         }
         if (got == 0)
             break;
@@ -83,11 +63,16 @@ Result<std::string> read_whole(const FileDescriptor& file, const std::filesystem
     return data;
 }
 
+namespace {
+
+// `path` with any trailing separators removed (but "/" stays "/").
 std::string_view without_trailing_separators(std::string_view path) {
     while (path.size() > 1 && path.back() == '/')
         path.remove_suffix(1);
     return path;
 }
+
+}  // namespace
 
 std::string title_from_path(std::string_view path) {
     path = without_trailing_separators(path);

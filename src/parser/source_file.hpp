@@ -8,33 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "util/file_descriptor.hpp"
 #include "util/result.hpp"
 
 namespace quorvel::parser {
 
 inline constexpr uint64_t MAX_SOURCE_BYTES = 256ull * 1024 * 1024;
 
-// An open file descriptor, closed when the object goes.
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor();
-    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return m_fd; }
-    int release();
-    bool is_open() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-};
-
-// The operating system's text for errno value `error` about `path`.
-std::string os_error_text(const std::filesystem::path& path, int error);
+// "{path}: {the operating system's text for errno value `error`}".
+std::string path_error_text(const std::filesystem::path& path, int error);
 
 // Opens `path` for reading, following a link, and checks that it is a regular file.
 Result<FileDescriptor> open_regular_file(const std::filesystem::path& path);
@@ -48,9 +30,6 @@ std::string too_large_text(std::string_view what);
 // The manuscript title a path gives: the final component without its last extension, or
 // "Untitled" when that is empty or not valid UTF-8.
 std::string title_from_path(std::string_view path);
-
-// `path` with any trailing separators removed (but "/" stays "/").
-std::string_view without_trailing_separators(std::string_view path);
 
 // The text after the last "." of the final path component, when that "." does not start it;
 // a trailing separator does not count as a component. None when absent or not valid UTF-8.

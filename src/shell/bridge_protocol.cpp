@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "util/base64.hpp"
-#include "util/hex.hpp"
 
 namespace quorvel::shell {
 
@@ -34,56 +33,12 @@ Result<PageCall> parse_page_message(std::string_view text) {
 }
 
 std::string to_wire(const Json& value) {
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return json_text(value);
 }
 
 std::string envelope_wire(const Answer& answer) {
     return (answer.ok ? R"({"ok":true,"value":)" : R"({"ok":false,"error":)") +
            to_wire(answer.value) + "}";
-}
-
-Result<std::string> decode_base64(std::string_view text) {
-    if (text.size() % 4 != 0)
-        return Error("invalid Base64 data");
-    std::string url;
-    url.reserve(text.size());
-    std::size_t padding = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '=') {
-            // Padding only at the very end, at most two.
-            if (i + 2 < text.size() || ++padding > 2)
-                return Error("invalid Base64 data");
-            continue;
-        }
-        if (padding > 0 || c == '-' || c == '_')
-            return Error("invalid Base64 data");
-        url.push_back(c == '+' ? '-' : c == '/' ? '_' : c);
-    }
-    std::optional<std::string> bytes = base64url_decode(url);
-    if (!bytes)
-        return Error("invalid Base64 data");
-    return std::move(*bytes);
-}
-
-Result<std::string> percent_decode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out.push_back(text[i]);
-            continue;
-        }
-        if (i + 2 >= text.size())
-            return Error("invalid percent-encoding");
-        int high = hex_digit_value(text[i + 1]);
-        int low = hex_digit_value(text[i + 2]);
-        if (high < 0 || low < 0)
-            return Error("invalid percent-encoding");
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    return out;
 }
 
 }  // namespace quorvel::shell

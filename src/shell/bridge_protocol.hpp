@@ -42,10 +42,4 @@ std::string to_wire(const Json& value);
 // in place, never copied: a reply can hold thousands of records.
 std::string envelope_wire(const Answer& answer);
 
-// Standard Base64 with padding, strictly.
-Result<std::string> decode_base64(std::string_view text);
-
-// Percent-decoding of a URI component (the HTTP transport's path header and command names).
-Result<std::string> percent_decode(std::string_view text);
-
 }  // namespace quorvel::shell

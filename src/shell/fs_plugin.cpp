@@ -5,13 +5,15 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "util/file_descriptor.hpp"
+#include "util/os_error.hpp"
 
 namespace quorvel::shell::fs {
 namespace {
 
 std::string os_error(int code) {
-    return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
+    return os_error_text(code) + " (os error " + std::to_string(code) + ")";
 }
 
 Result<std::string> admitted_path(const FsAccess& access, const Json& args, const char* command) {
@@ -27,24 +29,21 @@ Result<std::string> admitted_path(const FsAccess& access, const Json& args, cons
 
 Result<Json> write_file(const FsAccess& access, const Json& args, const std::string& bytes) {
     std::string path = TRY(admitted_path(access, args, "write_file"));
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!file.is_open())
         return Error("failed to open file at path: " + path + " with error: " + os_error(errno));
     std::size_t written = 0;
     while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        ssize_t n = ::write(file.get(), bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            int code = errno;
-            ::close(fd);
+        if (n < 0)
             return Error("failed to write file at path: " + path +
-                         " with error: " + os_error(code));
-        }
+                         " with error: " + os_error(errno));
         written += static_cast<std::size_t>(n);
     }
-    if (::close(fd) != 0)
-        return Error("failed to write file at path: " + path + " with error: " + os_error(errno));
+    if (int code = file.close(); code != 0)
+        return Error("failed to write file at path: " + path + " with error: " + os_error(code));
     return Json(nullptr);
 }
 

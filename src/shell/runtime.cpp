@@ -1,10 +1,10 @@
 #include "shell/runtime.hpp"
 
 #include <atomic>
-#include <exception>
 #include <memory>
 
 #include "acl/command_check.hpp"
+#include "util/catch_all.hpp"
 
 namespace quorvel::shell {
 
@@ -46,13 +46,8 @@ void Runtime::call(PageCall call, const CallSource& source, Reply reply) {
         if (!answered->exchange(true))
             reply(std::move(answer));
     };
-    try {
-        route(std::move(call), source, once);
-    } catch (const std::exception& e) {
-        once({false, Json(std::string("internal error: ") + e.what())});
-    } catch (...) {
-        once({false, Json("internal error")});
-    }
+    if (auto thrown = catch_all([&] { route(std::move(call), source, once); }))
+        once({false, Json(std::move(*thrown))});
 }
 
 void Runtime::route(PageCall call, const CallSource& source, const Reply& reply) {

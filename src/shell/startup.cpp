@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <optional>
+
+#include "util/catch_all.hpp"
+#include "util/os_error.hpp"
 
 namespace quorvel::shell {
 namespace {
@@ -18,11 +20,8 @@ struct ContextJob {
 void* build_context(void* raw) {
     auto* job = static_cast<ContextJob*>(raw);
     pthread_setname_np(pthread_self(), "gen-app-context");
-    try {
-        job->context = generate_host_context(std::move(job->assets));
-    } catch (...) {
+    if (catch_all([job] { job->context = generate_host_context(std::move(job->assets)); }))
         job->context.reset();
-    }
     return nullptr;
 }
 
@@ -38,8 +37,7 @@ Result<HostContext> create_host_context(config::EmbeddedAssetTable assets) {
         status = pthread_create(&thread, &attributes, build_context, &job);
     pthread_attr_destroy(&attributes);
     if (status != 0)
-        return Error(std::string("unable to create thread with 8MiB stack: ") +
-                     std::strerror(status));
+        return Error("unable to create thread with 8MiB stack: " + os_error_text(status));
     pthread_join(thread, nullptr);
     if (!job.context)
         return Error("the generated application context failed during its creation");

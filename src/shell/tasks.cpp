@@ -1,20 +1,16 @@
 #include "shell/tasks.hpp"
 
 #include <cstdio>
-#include <exception>
 #include <thread>
+
+#include "util/catch_all.hpp"
 
 namespace quorvel::shell {
 
 void spawn_detached(std::function<void()> task) {
     std::thread([task = std::move(task)] {
-        try {
-            task();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "Task failed: %s\n", e.what());
-        } catch (...) {
-            std::fprintf(stderr, "Task failed\n");
-        }
+        if (auto thrown = catch_all(task))
+            std::fprintf(stderr, "Task failed: %s\n", thrown->c_str());
     }).detach();
 }
 

@@ -1,7 +1,7 @@
 #include "text/case_map.hpp"
 
 #include "text/char_class.hpp"
-#include "text/white_space.hpp"
+#include "text/utf8.hpp"
 
 namespace quorvel::text {
 

@@ -9,9 +9,14 @@
 
 namespace quorvel::text {
 
+namespace {
+
+// General category P* (connector, dash, open, close, initial, final, other punctuation).
 bool is_punctuation(char32_t c) {
     return u_ispunct(static_cast<UChar32>(c));
 }
+
+}  // namespace
 
 bool ends_token_at(std::string_view text, std::size_t pos) {
     if (pos >= text.size())

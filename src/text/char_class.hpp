@@ -7,9 +7,6 @@
 
 namespace quorvel::text {
 
-// General category P* (connector, dash, open, close, initial, final, other punctuation).
-bool is_punctuation(char32_t c);
-
 // True when text[pos] is the end of the text, or starts a white-space or punctuation character.
 // Used after a matched number so that "Chapter 12:" ends the number but "Chapter Introduction" does
 // not end at "I".

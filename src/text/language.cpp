@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "text/char_class.hpp"
+#include "text/utf8.hpp"
 #include "text/white_space.hpp"
 
 #ifndef QUORVEL_TEXTCAT_DIR

@@ -11,6 +11,7 @@
 
 #include "text/case_map.hpp"
 #include "text/char_class.hpp"
+#include "text/utf8.hpp"
 #include "text/white_space.hpp"
 
 namespace quorvel::text {
@@ -32,11 +33,8 @@ constexpr std::string_view DE[] = {"ich ", "ich,", "ich.", "ich!"};
 bool follows_letter(std::string_view text, std::size_t pos) {
     if (pos == 0)
         return false;
-    std::size_t start = pos - 1;
-    while (start > 0 && (static_cast<uint8_t>(text[start]) & 0xC0) == 0x80)
-        --start;
     std::size_t length;
-    return is_alphabetic(decode_utf8(text, start, length));
+    return is_alphabetic(decode_utf8(text, char_start(text, pos - 1), length));
 }
 
 uint64_t count_marker(std::string_view text, std::string_view marker) {
@@ -78,10 +76,7 @@ std::optional<uint64_t> markers_value(std::string_view lower, std::string_view c
 std::string_view sample_of(std::string_view text) {
     if (text.size() <= SAMPLE_BYTES)
         return text;
-    std::size_t end = SAMPLE_BYTES;
-    while (end > 0 && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
+    return text.substr(0, char_start(text, SAMPLE_BYTES));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "text/white_space.hpp"
 
+#include "text/utf8.hpp"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -26,38 +28,6 @@ bool is_white_space(char32_t c) {
     }
 }
 
-char32_t decode_utf8(std::string_view text, std::size_t pos, std::size_t& length) {
-    auto byte = [&](std::size_t i) { return static_cast<uint8_t>(text[i]); };
-    uint8_t b0 = byte(pos);
-    length = 1;
-    if (b0 < 0x80)
-        return b0;
-    std::size_t need;
-    char32_t cp;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-        need = 1, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        need = 2, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        need = 3, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        return 0xFFFD;
-    }
-    if (pos + need >= text.size())
-        return 0xFFFD;
-    for (std::size_t i = 1; i <= need; ++i) {
-        uint8_t b = byte(pos + i);
-        if ((b & 0xC0) != 0x80)
-            return 0xFFFD;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0xFFFD;
-    length = need + 1;
-    return cp;
-}
-
 std::string_view trim(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
@@ -69,9 +39,7 @@ std::string_view trim(std::string_view text) {
     std::size_t end = text.size();
     while (end > begin) {
         // Step back to the start of the last character.
-        std::size_t start = end - 1;
-        while (start > begin && (static_cast<uint8_t>(text[start]) & 0xC0) == 0x80)
-            --start;
+        std::size_t start = char_start(text, end - 1, begin);
         std::size_t len;
         if (!is_white_space(decode_utf8(text, start, len)) || start + len != end)
             break;
@@ -129,25 +97,6 @@ std::size_t count_words(std::string_view text) {
         pos += len;
     }
     return words;
-}
-
-std::size_t count_chars(std::string_view text) {
-    std::size_t count = 0;
-    for (unsigned char c : text)
-        count += (c & 0xC0) != 0x80;
-    return count;
-}
-
-std::size_t prefix_bytes(std::string_view text, std::size_t limit) {
-    std::size_t chars = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        if ((static_cast<uint8_t>(text[pos]) & 0xC0) != 0x80) {
-            if (chars == limit)
-                return pos;
-            ++chars;
-        }
-    }
-    return text.size();
 }
 
 }  // namespace quorvel::text

@@ -15,14 +15,4 @@ std::string_view trim(std::string_view text);
 // The number of maximal runs of characters that are not white space.
 std::size_t count_words(std::string_view text);
 
-// The number of Unicode scalar values (not bytes) in valid UTF-8 text.
-std::size_t count_chars(std::string_view text);
-
-// The byte length of the first `limit` characters (all of it when it is shorter).
-std::size_t prefix_bytes(std::string_view text, std::size_t limit);
-
-// Decodes one UTF-8 character at text[pos]; sets `length` to its byte length. An invalid byte
-// decodes as U+FFFD with length 1.
-char32_t decode_utf8(std::string_view text, std::size_t pos, std::size_t& length);
-
 }  // namespace quorvel::text

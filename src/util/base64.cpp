@@ -82,4 +82,28 @@ std::optional<std::string> base64url_decode(std::string_view text) {
     return bytes;
 }
 
+Result<std::string> decode_base64(std::string_view text) {
+    if (text.size() % 4 != 0)
+        return Error("invalid Base64 data");
+    std::string url;
+    url.reserve(text.size());
+    std::size_t padding = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '=') {
+            // Padding only at the very end, at most two.
+            if (i + 2 < text.size() || ++padding > 2)
+                return Error("invalid Base64 data");
+            continue;
+        }
+        if (padding > 0 || c == '-' || c == '_')
+            return Error("invalid Base64 data");
+        url.push_back(c == '+' ? '-' : c == '/' ? '_' : c);
+    }
+    std::optional<std::string> bytes = base64url_decode(url);
+    if (!bytes)
+        return Error("invalid Base64 data");
+    return std::move(*bytes);
+}
+
 }  // namespace quorvel

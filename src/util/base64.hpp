@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/result.hpp"
+
 namespace quorvel {
 
 // Base64url (RFC 4648 section 5) without padding.
@@ -15,5 +17,8 @@ std::optional<std::string> base64url_decode(std::string_view text);
 
 // Standard Base64 with padding (content-security hashes).
 std::string base64_encode(std::string_view bytes);
+
+// Standard Base64 with padding, strictly: "invalid Base64 data" for anything else.
+Result<std::string> decode_base64(std::string_view text);
 
 }  // namespace quorvel

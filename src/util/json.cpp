@@ -69,6 +69,10 @@ std::optional<Json> parse_json(std::string_view text, const JsonKeyObserver& on_
     return value;
 }
 
+std::string json_text(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 std::string json_number_text(double value) {
     if (!std::isfinite(value))
         return "null";

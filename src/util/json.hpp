@@ -25,6 +25,10 @@ using JsonKeyObserver = std::function<void(std::size_t depth, const std::string&
 // for a double. None for anything else; each caller turns that into its own decoding error.
 std::optional<Json> parse_json(std::string_view text, const JsonKeyObserver& on_key = {});
 
+// Compact JSON text in member order. Text that is not valid UTF-8 comes out with U+FFFD in place
+// of each bad byte instead of failing: a value is written whatever a file or the page put in it.
+std::string json_text(const Json& value);
+
 // The shortest decimal text that reads back to the same double: the fewest significant digits,
 // then plain or exponent notation ("1e300", "1.5e-7", no "+" or leading zeros), whichever is
 // shorter, plain on a tie. Finite values only.

@@ -41,23 +41,5 @@ TEST(CallbackUrl, ReadsCodeAndStateOrFailsWithItsText) {
     }
 }
 
-TEST(CallbackUrl, PercentDecodeFollowsFormDecoding) {
-    struct Case {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"a+b%2B%C3%A9%zz", "a b+\xC3\xA9%zz"},
-        {"%e2%80%94", "\xE2\x80\x94"},
-        {"%FF", "\xEF\xBF\xBD"},
-        // A sequence cut short is one invalid sequence, not one per byte.
-        {"%E2%80x%E2%80", "\xEF\xBF\xBDx\xEF\xBF\xBD"},
-        {"100%", "100%"},
-        {"%4", "%4"},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(percent_decode(c.in), c.out) << c.in;
-}
-
 }  // namespace
 }  // namespace quorvel::auth

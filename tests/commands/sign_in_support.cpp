@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "auth/callback_url.hpp"
 #include "auth/pkce.hpp"
+#include "text/percent_decode.hpp"
 #include "util/http.hpp"
 
 namespace quorvel::testing {
@@ -21,7 +21,7 @@ std::string query_value(const std::string& url, const std::string& key) {
         auto amp = query.find('&');
         std::string_view piece = query.substr(0, amp);
         if (piece.starts_with(key + "="))
-            return auth::percent_decode(piece.substr(key.size() + 1));
+            return text::form_decode(piece.substr(key.size() + 1));
         if (amp == std::string_view::npos)
             break;
         query.remove_prefix(amp + 1);

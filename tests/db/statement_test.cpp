@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "db/record_fields.hpp"
 #include "db/record_json.hpp"
-#include "db/record_rows.hpp"
 #include "db/statement.hpp"
 #include "db/transaction.hpp"
 #include "support/temp_dir.hpp"

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "auth/callback_url.hpp"
+#include "text/percent_decode.hpp"
 #include "util/base64.hpp"
 #include "util/http.hpp"
 #include "util/random.hpp"
@@ -42,8 +42,8 @@ std::map<std::string, std::string> parse_form(const std::string& body) {
         std::string_view piece = rest.substr(0, amp);
         auto eq = piece.find('=');
         if (eq != std::string_view::npos)
-            fields[auth::percent_decode(piece.substr(0, eq))] =
-                auth::percent_decode(piece.substr(eq + 1));
+            fields[text::form_decode(piece.substr(0, eq))] =
+                text::form_decode(piece.substr(eq + 1));
         if (amp == std::string_view::npos)
             break;
         rest.remove_prefix(amp + 1);

@@ -46,6 +46,7 @@
 #include "shell/startup.hpp"
 #include "shell/tasks.hpp"
 #include "shell/web_assets.hpp"
+#include "text/percent_decode.hpp"
 #include "util/base64.hpp"
 #include "util/http.hpp"
 #include "util/random.hpp"
@@ -226,13 +227,13 @@ int run_browser_host(int argc, char** argv) {
     server.Post(R"(/ipc/(.+))", [&](const httplib::Request& req, httplib::Response& res) {
         if (!authorised(req))
             return json_reply(res, 401, "missing or wrong token");
-        auto name = shell::percent_decode(req.matches[1].str());
+        auto name = text::percent_decode(req.matches[1].str());
         if (name.is_error())
             return json_reply(res, 400, name.error());
         shell::PageCall call;
         call.cmd = name.release_value();
         if (call.cmd == shell::WRITE_FILE_KEY) {
-            auto path = shell::percent_decode(req.get_header_value("path"));
+            auto path = text::percent_decode(req.get_header_value("path"));
             if (path.is_error())
                 return json_reply(res, 400, path.error());
             call.args = Json{{"path", path.release_value()}};

@@ -54,57 +54,6 @@ TEST(BridgeProtocol, ReadsPageMessages) {
     }
 }
 
-TEST(BridgeProtocol, DecodesStandardBase64Strictly) {
-    struct Case {
-        const char* text;
-        const char* bytes;  // nullptr: refused
-    } cases[] = {
-        {"", ""},
-        {"YQ==", "a"},
-        {"YWI=", "ab"},
-        {"YWJj", "abc"},
-        {"+/+/", "\xfb\xff\xbf"},
-        {"YQ", nullptr},
-        {"YQ=a", nullptr},
-        {"Y===", nullptr},
-        {"-_-_", nullptr},
-        {"YW J", nullptr},
-        {"YR==", nullptr},
-    };
-    for (const auto& c : cases) {
-        auto bytes = decode_base64(c.text);
-        if (!c.bytes) {
-            EXPECT_TRUE(bytes.is_error()) << c.text;
-            continue;
-        }
-        ASSERT_FALSE(bytes.is_error()) << c.text;
-        EXPECT_EQ(bytes.value(), c.bytes) << c.text;
-    }
-}
-
-TEST(BridgeProtocol, PercentDecodes) {
-    struct Case {
-        const char* text;
-        const char* plain;  // nullptr: refused
-    } cases[] = {
-        {"plugin%3Adialog%7Copen", "plugin:dialog|open"},
-        {"%2Fhome%2Fa%20b%C3%A9.pdf", "/home/a b\xc3\xa9.pdf"},
-        {"get_scenes", "get_scenes"},
-        {"a%2", nullptr},
-        {"a%zz", nullptr},
-        {"%", nullptr},
-    };
-    for (const auto& c : cases) {
-        auto plain = percent_decode(c.text);
-        if (!c.plain) {
-            EXPECT_TRUE(plain.is_error()) << c.text;
-            continue;
-        }
-        ASSERT_FALSE(plain.is_error()) << c.text;
-        EXPECT_EQ(plain.value(), c.plain);
-    }
-}
-
 TEST(BridgeProtocol, WrapsAnswersInAnEnvelope) {
     EXPECT_EQ(envelope_wire({true, Json::array({1})}), R"({"ok":true,"value":[1]})");
     EXPECT_EQ(envelope_wire({true, nullptr}), R"({"ok":true,"value":null})");

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "text/language.hpp"
-#include "text/white_space.hpp"
+#include "text/utf8.hpp"
 
 namespace quorvel::text {
 namespace {

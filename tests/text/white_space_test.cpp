@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "text/utf8.hpp"
 #include "text/white_space.hpp"
 
 namespace quorvel::text {

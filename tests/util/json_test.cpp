@@ -132,5 +132,23 @@ TEST(DescribeJsonValue, NamesTheValueFound) {
     }
 }
 
+// Text from files and the page reaches JSON unchecked; writing it must never throw.
+TEST(JsonText, CompactInMemberOrderAndToleratesInvalidUtf8) {
+    struct Case {
+        Json value;
+        const char* text;
+    } cases[] = {
+        {Json::parse(R"({"b": [1, 2.5, null], "a": "x"})"), R"({"b":[1,2.5,null],"a":"x"})"},
+        {Json("caf\xC3\xA9 \xE2\x80\x94"), "\"caf\xC3\xA9 \xE2\x80\x94\""},
+        {Json("a\xFFz"), "\"a\xEF\xBF\xBDz\""},
+        {Json("\xE2\x80"), "\"\xEF\xBF\xBD\""},
+        {Json({{"k\xC0", Json::array({"\xED\xA0\x80"})}}),
+         "{\"k\xEF\xBF\xBD\":[\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"]}"},
+        {Json("line\n\"quoted\"\x01"), R"("line\n\"quoted\"\u0001")"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(json_text(c.value), c.text);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -1,10 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 
 #include "util/base64.hpp"
+#include "util/catch_all.hpp"
+#include "util/file_descriptor.hpp"
+#include "util/os_error.hpp"
 #include "util/random.hpp"
 #include "util/result.hpp"
 #include "util/sha256.hpp"
@@ -119,6 +126,71 @@ TEST(Base64url, EncodesWithoutPaddingAndDecodesStrictly) {
     for (const char* bad : {"Zg==", "Zm9v=", "Z", "Zh", "a+b/", "Zm9 v"})
         EXPECT_FALSE(base64url_decode(bad).has_value()) << bad;
     EXPECT_EQ(base64_encode("\xfb\xff"), "+/8=");
+}
+
+TEST(Base64, DecodesStandardBase64Strictly) {
+    struct Case {
+        const char* text;
+        const char* bytes;  // nullptr: refused
+    } cases[] = {
+        {"", ""},
+        {"YQ==", "a"},
+        {"YWI=", "ab"},
+        {"YWJj", "abc"},
+        {"+/+/", "\xfb\xff\xbf"},
+        {"YQ", nullptr},
+        {"YQ=a", nullptr},
+        {"Y===", nullptr},
+        {"-_-_", nullptr},
+        {"YW J", nullptr},
+        {"YR==", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto bytes = decode_base64(c.text);
+        if (!c.bytes) {
+            EXPECT_TRUE(bytes.is_error()) << c.text;
+            continue;
+        }
+        ASSERT_FALSE(bytes.is_error()) << c.text;
+        EXPECT_EQ(bytes.value(), c.bytes) << c.text;
+    }
+}
+
+TEST(FileDescriptor, ClosesExactlyOnceWhoeverEndsUpHoldingIt) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    FileDescriptor read_end(ends[0]);
+    {
+        FileDescriptor write_end(ends[1]);
+        FileDescriptor moved = std::move(write_end);
+        EXPECT_FALSE(write_end.is_open());
+        EXPECT_EQ(moved.get(), ends[1]);
+        EXPECT_EQ(::write(moved.get(), "x", 1), 1);
+        EXPECT_EQ(moved.close(), 0);
+        EXPECT_FALSE(moved.is_open());
+        EXPECT_EQ(moved.close(), 0);  // nothing left to close
+    }
+    char byte = 0;
+    EXPECT_EQ(::read(read_end.get(), &byte, 1), 1);
+    EXPECT_EQ(::read(read_end.get(), &byte, 1), 0);  // the write end was closed, once
+    int raw = read_end.release();
+    EXPECT_FALSE(read_end.is_open());
+    EXPECT_NE(::fcntl(raw, F_GETFD), -1);  // released, so still open
+    ::close(raw);
+}
+
+TEST(OsErrorText, TheSystemsWordsForAnErrnoValue) {
+    EXPECT_EQ(os_error_text(ENOENT), "No such file or directory");
+    EXPECT_EQ(os_error_text(EACCES), "Permission denied");
+    EXPECT_EQ(os_error_text(123456), "Unknown error 123456");
+}
+
+TEST(CatchAll, GivesTheTextOfWhatWasThrownAndNothingOtherwise) {
+    bool ran = false;
+    EXPECT_EQ(catch_all([&] { ran = true; }), std::nullopt);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(catch_all([] { throw std::runtime_error("boom"); }), "internal error: boom");
+    EXPECT_EQ(catch_all([] { throw 42; }), "internal error");
 }
 
 }  // namespace

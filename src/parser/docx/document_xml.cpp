@@ -52,7 +52,7 @@ Result<bool> is_compound_file(const FileDescriptor& file, const std::string& pat
     // pread leaves the offset where the ZIP reader starts.
     ssize_t got = ::pread(file.get(), head, sizeof head, 0);
     if (got < 0)
-        return Error(os_error_text(path, errno));
+        return Error(path_error_text(path, errno));
     return got == static_cast<ssize_t>(sizeof head) &&
            std::memcmp(head, COMPOUND_FILE_SIGNATURE, sizeof head) == 0;
 }

@@ -5,6 +5,7 @@
 #include "parser/manuscript_text.hpp"
 #include "text/case_map.hpp"
 #include "text/char_class.hpp"
+#include "text/utf8.hpp"
 #include "text/white_space.hpp"
 
 namespace quorvel::parser {
@@ -99,6 +100,10 @@ std::vector<CharacterEntry> find_character_documents(const std::vector<BinderIte
     return entries;
 }
 
+namespace {
+
+// The first non-empty trimmed value after any of `markers` (tried in order for each line in
+// order), found through the lower-cased line and cut from the line as written.
 std::optional<std::string> find_marker_value(const std::vector<std::string_view>& lines,
                                              const std::vector<std::string_view>& markers) {
     for (auto line : lines) {
@@ -115,6 +120,8 @@ std::optional<std::string> find_marker_value(const std::vector<std::string_view>
     }
     return std::nullopt;
 }
+
+}  // namespace
 
 ParsedCharacter character_from_text(std::string name, std::string_view text) {
     std::vector<std::string_view> lines = split_lines(text);

@@ -28,9 +28,4 @@ std::vector<CharacterEntry> find_character_documents(const std::vector<BinderIte
 // The character with the role and aliases found in its document's plain text.
 ParsedCharacter character_from_text(std::string name, std::string_view text);
 
-// The first non-empty trimmed value after any of `markers` (tried in order for each line in
-// order), found through the lower-cased line and cut from the line as written.
-std::optional<std::string> find_marker_value(const std::vector<std::string_view>& lines,
-                                             const std::vector<std::string_view>& markers);
-
 }  // namespace quorvel::parser

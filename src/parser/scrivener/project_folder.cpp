@@ -46,28 +46,26 @@ Result<ProjectFolder> ProjectFolder::open(const std::string& path) {
                      " is not a directory \u2014 only .scriv packages (macOS) are supported");
     FileDescriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.is_open())
-        return Error(os_error_text(path, errno));
+        return Error(path_error_text(path, errno));
     return ProjectFolder(path, std::move(folder));
 }
 
 Result<std::optional<std::string>> ProjectFolder::find_project_file() const {
-    int listing_fd = ::dup(m_folder.get());
-    if (listing_fd < 0)
-        return Error(os_error_text(m_path, errno));
+    FileDescriptor listing(::dup(m_folder.get()));
+    if (!listing.is_open())
+        return Error(path_error_text(m_path, errno));
     // Rewind: a duplicate shares the offset of the descriptor it copies.
-    ::lseek(listing_fd, 0, SEEK_SET);
-    std::unique_ptr<DIR, CloseDir> dir(::fdopendir(listing_fd));
-    if (!dir) {
-        int error = errno;
-        ::close(listing_fd);
-        return Error(os_error_text(m_path, error));
-    }
+    ::lseek(listing.get(), 0, SEEK_SET);
+    std::unique_ptr<DIR, CloseDir> dir(::fdopendir(listing.get()));
+    if (!dir)
+        return Error(path_error_text(m_path, errno));
+    listing.release();  // the directory stream owns it now
     for (;;) {
         errno = 0;
         dirent* entry = ::readdir(dir.get());
         if (!entry) {
             if (errno != 0)
-                return Error(os_error_text(m_path, errno));
+                return Error(path_error_text(m_path, errno));
             return std::optional<std::string>();
         }
         std::string_view name = entry->d_name;
@@ -107,7 +105,7 @@ Result<std::optional<std::string>> ProjectFolder::read_file(
         if (!next.is_open()) {
             if (is_missing(errno))
                 return std::optional<std::string>();
-            return Error(os_error_text(full, errno));
+            return Error(path_error_text(full, errno));
         }
         current = std::move(next);
         at = current.get();
@@ -118,11 +116,11 @@ Result<std::optional<std::string>> ProjectFolder::read_file(
     if (!file.is_open()) {
         if (is_missing(errno))
             return std::optional<std::string>();
-        return Error(os_error_text(full, errno));
+        return Error(path_error_text(full, errno));
     }
     struct stat info;
     if (::fstat(file.get(), &info) != 0)
-        return Error(os_error_text(full, errno));
+        return Error(path_error_text(full, errno));
     if (!S_ISREG(info.st_mode))
         return std::optional<std::string>();
     int flags = ::fcntl(file.get(), F_GETFL);

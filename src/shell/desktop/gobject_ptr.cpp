@@ -1,14 +1,13 @@
 #include "shell/desktop/gobject_ptr.hpp"
 
+#include "util/catch_all.hpp"
+
 namespace quorvel::shell::desktop {
 namespace {
 
 gboolean run_work(gpointer data) {
-    try {
-        (*static_cast<std::function<void()>*>(data))();
-    } catch (...) {
-        // Nothing may unwind into the main loop.
-    }
+    // Nothing may unwind into the main loop.
+    catch_all(*static_cast<std::function<void()>*>(data));
     return G_SOURCE_REMOVE;
 }
 
