@@ -39,12 +39,20 @@ test("library of 2,000 manuscripts", async ({ page, host }, testInfo) => {
       new Promise<{ first: number; all: number }>((resolve) => {
         const t0 = performance.now();
         let first = 0;
+        // The screen's first frame still holds the list of the last visit; count only the fresh read's cards.
+        let read = false;
+        const loading = () => document.querySelector("[aria-busy='true']") !== null;
+        const watch = new MutationObserver(() => (read ||= loading()));
+        watch.observe(document.body, { childList: true, subtree: true });
         (document.querySelector(".topbar-logo") as HTMLElement).click();
         const painted = (then: (t: number) => void) => requestAnimationFrame(() => requestAnimationFrame(() => then(performance.now() - t0)));
         const check = () => {
-          const cards = document.querySelectorAll(".manuscript-card").length;
+          const cards = read && !loading() ? document.querySelectorAll(".manuscript-card").length : 0;
           if (cards > 0 && first === 0) painted((t) => (first = t));
-          if (cards === count) painted((all) => resolve({ first: first || all, all }));
+          if (cards === count) {
+            watch.disconnect();
+            painted((all) => resolve({ first: first || all, all }));
+          }
           else requestAnimationFrame(check);
         };
         check();

@@ -57,6 +57,22 @@ describe("library screen", () => {
     expect(titles).toStrictEqual(many.map((m) => m.title));
   }, 20_000);
 
+  it("starts the slices again after a fresh read, however long the read took", async () => {
+    const many = Array.from({ length: 200 }, (_, i) => manuscriptRecord({ id: `m${i}` }));
+    fake.answer("get_manuscripts", { value: many });
+    renderLibrary();
+    await waitFor(() => expect(cards()).toHaveLength(200), { timeout: 15_000 });
+
+    const reread = deferred<unknown>();
+    fake.answer("get_manuscripts", () => reread.promise);
+    act(() => void useAppStore.getState().loadManuscripts());
+    await waitFor(() => expect(cards()).toHaveLength(0));
+    await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    await act(async () => reread.resolve(many));
+    expect(cards().length).toBeLessThan(200);
+    await waitFor(() => expect(cards()).toHaveLength(200), { timeout: 15_000 });
+  }, 35_000);
+
   it("shows pills only for present values and a translated unknown author", async () => {
     fake.answer("get_manuscripts", {
       value: [

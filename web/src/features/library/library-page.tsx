@@ -36,7 +36,7 @@ export function LibraryPage() {
   const { loadManuscripts, importManuscript, deleteManuscript, clearError } = useAppStore.getState();
   const [greetingIndex] = useState(() => Math.floor(Math.random() * GREETING_COUNT));
   const [verifying, setVerifying] = useState(false);
-  const revealed = useRevealedCount(manuscripts.length);
+  const revealed = useRevealedCount(isLoading ? 0 : manuscripts.length);
 
   useEffect(() => {
     void loadManuscripts();

@@ -8,8 +8,10 @@ import { useEffect, useState } from "react";
 export const FIRST_SLICE = 60;
 export const NEXT_SLICE = 120;
 
+/** `total` is 0 while nothing is shown (a fresh read under way): the next list starts again from the first slice. */
 export function useRevealedCount(total: number): number {
   const [count, setCount] = useState(FIRST_SLICE);
+  if (total === 0 && count !== FIRST_SLICE) setCount(FIRST_SLICE);
   useEffect(() => {
     if (count >= total) return;
     const timer = setTimeout(() => setCount((c) => c + NEXT_SLICE), 0);
