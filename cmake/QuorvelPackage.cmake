@@ -28,7 +28,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Libraries from the binary; at run time the page also needs the CJK fonts for Japanese, Korean
-# and Chinese, and the sign-in a Secret Service to keep its refresh token.
+# and Chinese, the colour emoji of the analysis screen's feature tiles, and the sign-in a Secret
+# Service to keep its refresh token.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, gnome-keyring")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-noto-color-emoji, gnome-keyring")
 include(CPack)

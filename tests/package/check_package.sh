@@ -31,7 +31,7 @@ $expected"
 
 echo "dependencies"
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libc6 libgtk-3-0 libwebkit2gtk-4.1-0 libsecret-1-0 fonts-noto-cjk gnome-keyring; do
+for package in libc6 libgtk-3-0 libwebkit2gtk-4.1-0 libsecret-1-0 fonts-noto-cjk fonts-noto-color-emoji gnome-keyring; do
   [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
     fail "Depends lacks $package: $depends"
 done
