@@ -28,12 +28,6 @@ Result<Character> insert_confirmed_character(Database& database, const std::stri
                                              const std::string& manuscript_id,
                                              const std::string& name, const OptText& aliases,
                                              const std::string& extracted_at) {
-    TRY(execute(database,
-                "INSERT INTO characters (id, manuscript_id, canonical_name, aliases, archetype, "
-                "first_scene_id, last_scene_id, total_appearances, extracted_at, confidence, "
-                "nlp_verified, context_snippets) "
-                "VALUES (?1, ?2, ?3, ?4, NULL, NULL, NULL, 0, ?5, 1.0, 1, NULL)",
-                id, manuscript_id, name, aliases, extracted_at));
     Character character;
     character.id = id;
     character.manuscript_id = manuscript_id;
@@ -43,6 +37,7 @@ Result<Character> insert_confirmed_character(Database& database, const std::stri
     character.extracted_at = extracted_at;
     character.confidence = 1.0;
     character.nlp_verified = true;
+    TRY(insert_record(database, "characters", character));
     return character;
 }
 
