@@ -20,8 +20,7 @@
 #include <textcat.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +32,8 @@
 #include "text/char_class.hpp"
 #include "text/utf8.hpp"
 #include "text/white_space.hpp"
+#include "util/file_descriptor.hpp"
+#include "util/os_error.hpp"
 
 #ifndef QUORVEL_TEXTCAT_DIR
 #define QUORVEL_TEXTCAT_DIR "/usr/share/libexttextcat"
@@ -64,12 +65,11 @@ enum class WithJapanese { Yes, No };
 // Writes the configuration to a private temporary file, since the library reads only files.
 TextcatHandle open_classifier(WithJapanese japanese) {
     std::string conf = (std::filesystem::temp_directory_path() / "quorvel-textcat-XXXXXX").string();
-    int fd = mkstemp(conf.data());
-    if (fd < 0) {
-        std::perror("language detection: cannot create the fingerprint list");
+    if (!FileDescriptor(mkstemp(conf.data())).is_open()) {
+        std::fprintf(stderr, "language detection: cannot create the fingerprint list: %s\n",
+                     os_error_text(errno).c_str());
         return nullptr;
     }
-    close(fd);
     {
         std::ofstream out(conf, std::ios::trunc);
         for (const auto& fingerprint : FINGERPRINTS) {
