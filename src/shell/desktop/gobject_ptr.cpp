@@ -1,5 +1,7 @@
 #include "shell/desktop/gobject_ptr.hpp"
 
+#include <cstdio>
+
 #include "util/catch_all.hpp"
 
 namespace quorvel::shell::desktop {
@@ -7,7 +9,8 @@ namespace {
 
 gboolean run_work(gpointer data) {
     // Nothing may unwind into the main loop.
-    catch_all(*static_cast<std::function<void()>*>(data));
+    if (auto thrown = catch_all(*static_cast<std::function<void()>*>(data)))
+        std::fprintf(stderr, "Main-loop work failed: %s\n", thrown->c_str());
     return G_SOURCE_REMOVE;
 }
 
