@@ -1,12 +1,13 @@
 /*
- * Moves the background's blobs along their (paused) CSS animations a few times a second instead of
- * every frame.
+ * Moves the background's blobs along their (paused) CSS animations once a second instead of every
+ * frame.
  *
  * The blobs drift a few px a second as a faint tint: between two steps a second apart a pixel's
  * colour changes by about one level of 255 at most, so the stepped motion looks like the 60 fps one,
- * while every frame a window draws costs CPU (a great deal of it in a software-rendered compositor). The clock advances only
- * while the page is visible (a hidden or minimised window draws nothing and the blobs resume where
- * they were), and stands at the first key frame while the system asks for reduced motion.
+ * while every frame a window draws costs CPU (a great deal of it in a software-rendered
+ * compositor). The clock advances only while the page is visible (a hidden or minimised window
+ * draws nothing and the blobs resume where they were), and stands at the first key frame while the
+ * system asks for reduced motion.
  */
 
 export const STEP_MS = 1000;
