@@ -35,7 +35,7 @@ function storeRows(rows: Partial<Record<AnalysisType, AnalysisCache>>) {
   fake.answer("get_analysis_cache", (args) => rows[typeOf(args)] ?? null);
 }
 
-function renderScreen() {
+function renderScreen(i18n = createI18n("en")) {
   const router = createMemoryRouter(
     [
       { path: "/manuscript/:id/analysis", element: <AnalysisPage /> },
@@ -44,7 +44,7 @@ function renderScreen() {
     { initialEntries: ["/manuscript/m1/analysis"] },
   );
   render(
-    <I18nextProvider i18n={createI18n("en")}>
+    <I18nextProvider i18n={i18n}>
       <RouterProvider router={router} />
     </I18nextProvider>,
   );
@@ -185,9 +185,9 @@ describe("a run", () => {
   });
 
   it.each([
-    ["a fresh balance below the cost", { value: 2 }, "Not enough credits (you have 2, this costs 3). Buy more in Settings."],
-    ["a failed balance read", { error: "backend unreachable: timeout" }, "backend unreachable: timeout"],
-  ])("stops before deleting anything on %s", async (_, answer, text) => {
+    ["a fresh balance below the cost", { value: 2 }, "Not enough credits (you have 2, this costs 3). Buy more in Settings.", 2],
+    ["a failed balance read", { error: "backend unreachable: timeout" }, "backend unreachable: timeout", 10],
+  ])("stops before deleting anything on %s", async (_, answer, text, balanceAfter) => {
     storeRows({ standard: analysisRow("standard") });
     renderScreen();
     await screen.findByText("Analysis Summary");
@@ -201,6 +201,8 @@ describe("a run", () => {
     expect(fake.sent("run_analysis")).toHaveLength(0);
     expect(screen.getByText("Analysis Summary")).toBeTruthy();
     expect(useAppStore.getState().runningAnalysis).toBeNull();
+    // The dialog opened again weighs the balance just read.
+    expect(useAppStore.getState().creditBalance).toBe(balanceAfter);
   });
 
   it.each([
@@ -314,6 +316,21 @@ describe("resuming and polling", () => {
     expect(useAppStore.getState().runningAnalysis).toEqual(marker);
     await advance(20_000);
     expect(fake.sent("get_analysis_cache")).toHaveLength(6);
+  });
+
+  it("keeps counting failed reads across a change of language, and gives up in the new one", async () => {
+    useAppStore.setState({ runningAnalysis: { manuscriptId: "m1", type: "deep", startedAt: Date.now() } });
+    fake.answer("get_analysis_cache", () => {
+      throw "connection refused";
+    });
+    const i18n = createI18n("en");
+    renderScreen(i18n);
+    await settle();
+    await advance(10_000);
+    await act(async () => void (await i18n.changeLanguage("de")));
+    await advance(5000);
+    expect(fake.sent("get_analysis_cache")).toHaveLength(3);
+    expect(banner()).toBe("Verbindung verloren. Bitte prüfen Sie Ihr Netzwerk und versuchen Sie es erneut.");
   });
 
   it("reads the stored rows when the resumed run ends elsewhere", async () => {

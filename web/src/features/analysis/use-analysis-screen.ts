@@ -48,6 +48,11 @@ function sameRun(a: RunningAnalysis | null, b: RunningAnalysis | null): boolean 
 
 export function useAnalysisScreen(manuscriptId: string) {
   const { t } = useTranslation();
+  // The poll shows its text in the language of the moment; a language change does not restart it.
+  const currentT = useRef(t);
+  useEffect(() => {
+    currentT.current = t;
+  }, [t]);
   const [manuscript, setManuscript] = useState<Manuscript | null>(null);
   const [rows, setRows] = useState<Rows>(NO_ROWS);
   const [shownType, setShownType] = useState<AnalysisType>("standard");
@@ -153,7 +158,7 @@ export function useAnalysisScreen(manuscriptId: string) {
           stopped = true;
           clearInterval(timer);
           setRunning(false);
-          setError(t("analysis.pollError"));
+          setError(currentT.current("analysis.pollError"));
         },
       );
     }, POLL_MS);
@@ -161,7 +166,7 @@ export function useAnalysisScreen(manuscriptId: string) {
       stopped = true;
       clearInterval(timer);
     };
-  }, [running, pollArmed, versionHash, manuscriptId, runningType, putRow, t]);
+  }, [running, pollArmed, versionHash, manuscriptId, runningType, putRow]);
 
   const startRun = useCallback(
     async (type: AnalysisType) => {
@@ -183,6 +188,8 @@ export function useAnalysisScreen(manuscriptId: string) {
         let balance: number;
         try {
           balance = await getCreditBalance(currentAccessToken(), null);
+          // The dialog weighs the store's balance: a refused run must not leave an older, higher one there.
+          useAppStore.setState({ creditBalance: balance });
         } catch (failure) {
           fail(failureText(failure));
           return;
