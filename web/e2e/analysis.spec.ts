@@ -141,12 +141,17 @@ test("a run the balance cannot pay for shows the insufficient-credits text and d
   await expect(report(page)).toBeVisible();
   await expect(page.locator(".analysis-title-row .analysis-type-pill")).toHaveCount(0);
 
+  // The dialog now weighs the balance that read gave.
+  await page.getByRole("button", { name: "✦ New Analysis" }).click();
+  const dialog = page.getByRole("dialog");
+  await dialog.getByRole("button", { name: /Deep Analysis/ }).click();
+  await expect(dialog.getByRole("button", { name: "✦ Run Deep Analysis" })).toBeDisabled();
+
   // The back end refuses too when its own balance read comes back short.
   await queueCloudReply(host, "GET /v1/users/me", 200, { credit_balance: 5 });
   await queueCloudReply(host, "GET /v1/users/me", 200, { credit_balance: 0 });
-  await page.getByRole("button", { name: "✦ New Analysis" }).click();
-  await runFromDialog(page, "Deep Analysis", "✦ Run Deep Analysis");
-  await expect(banner(page)).toContainText("Not enough credits (you have 0, this costs 2). Buy more in Settings.", {
+  await runFromDialog(page, "^Standard", "✦ Run Analysis");
+  await expect(banner(page)).toContainText("Not enough credits (you have 0, this costs 1). Buy more in Settings.", {
     timeout: 30_000,
   });
 });
