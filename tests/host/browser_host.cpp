@@ -160,9 +160,11 @@ Options parse_options(int argc, char** argv) {
     return options;
 }
 
+// With the charset named, cpp-httplib leaves the reply uncompressed: on loopback, compressing a
+// reply of megabytes (brotli, for a browser) took far longer than sending it.
 void json_reply(httplib::Response& res, int status, const Json& value) {
     res.status = status;
-    res.set_content(shell::to_wire(value), "application/json");
+    res.set_content(shell::to_wire(value), "application/json; charset=utf-8");
 }
 
 }  // namespace
