@@ -33,7 +33,15 @@ test("an export writes the report where the save dialog points, replacing what w
   await answerNextDialog(host, target);
   await exportButton(page).click();
 
-  await expect.poll(() => readFileSync(target).subarray(0, 5).toString(), { timeout: 90_000 }).toBe("%PDF-");
+  // The export removes the old file before it writes: between the two there is no file to read.
+  const head = () => {
+    try {
+      return readFileSync(target).subarray(0, 5).toString();
+    } catch {
+      return "";
+    }
+  };
+  await expect.poll(head, { timeout: 90_000 }).toBe("%PDF-");
   await expect(exportButton(page)).toHaveText("Export PDF");
   await expect(exportButton(page)).toBeEnabled();
   await expect(page.locator(".error-banner")).toHaveCount(0);
