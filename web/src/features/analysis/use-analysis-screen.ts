@@ -26,6 +26,7 @@ import {
 } from "@/lib/bridge/commands";
 import type { AnalysisCache, AnalysisType, Manuscript } from "@/lib/bridge/records";
 import { failureText } from "@/lib/bridge/transport";
+import { useLatest } from "@/lib/hooks/use-latest";
 import { type RunningAnalysis, useAppStore } from "@/lib/store/app-store";
 import { ANALYSIS_TYPES, analysisCosts, asAnalysisType, preferredType } from "./analysis-types";
 
@@ -49,10 +50,7 @@ function sameRun(a: RunningAnalysis | null, b: RunningAnalysis | null): boolean 
 export function useAnalysisScreen(manuscriptId: string) {
   const { t } = useTranslation();
   // The poll shows its text in the language of the moment; a language change does not restart it.
-  const currentT = useRef(t);
-  useEffect(() => {
-    currentT.current = t;
-  }, [t]);
+  const currentT = useLatest(t);
   const [manuscript, setManuscript] = useState<Manuscript | null>(null);
   const [rows, setRows] = useState<Rows>(NO_ROWS);
   const [shownType, setShownType] = useState<AnalysisType>("standard");
@@ -166,7 +164,7 @@ export function useAnalysisScreen(manuscriptId: string) {
       stopped = true;
       clearInterval(timer);
     };
-  }, [running, pollArmed, versionHash, manuscriptId, runningType, putRow]);
+  }, [running, pollArmed, versionHash, manuscriptId, runningType, putRow, currentT]);
 
   const startRun = useCallback(
     async (type: AnalysisType) => {

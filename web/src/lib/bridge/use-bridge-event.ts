@@ -3,14 +3,12 @@
  * handler is always the one called, so a re-render never re-subscribes; a reply that arrives
  * after unmounting is dropped, and a subscription that resolves late is released at once.
  */
-import { useEffect, useRef } from "react";
+import { useEffect } from "react";
+import { useLatest } from "@/lib/hooks/use-latest";
 import { type EventHandler, listen } from "./invoke";
 
 export function useBridgeEvent<T>(event: string, handler: EventHandler<T>): void {
-  const latest = useRef(handler);
-  useEffect(() => {
-    latest.current = handler;
-  });
+  const latest = useLatest(handler);
 
   useEffect(() => {
     let alive = true;
@@ -24,5 +22,5 @@ export function useBridgeEvent<T>(event: string, handler: EventHandler<T>): void
       alive = false;
       void pending.then((unlisten) => unlisten());
     };
-  }, [event]);
+  }, [event, latest]);
 }

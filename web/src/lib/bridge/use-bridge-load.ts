@@ -3,16 +3,14 @@
  * route's id) changes. The reply of a read the screen has moved on from is dropped; a failure
  * keeps its text. `loading` is true from each start until that read has settled.
  */
-import { useEffect, useLayoutEffect, useRef, useState } from "react";
+import { useEffect, useState } from "react";
+import { useLatest } from "@/lib/hooks/use-latest";
 import { failureText } from "./transport";
 
 export function useBridgeLoad<T>(key: string, read: () => Promise<T>, apply: (value: T) => void) {
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
-  const latest = useRef({ read, apply });
-  useLayoutEffect(() => {
-    latest.current = { read, apply };
-  });
+  const latest = useLatest({ read, apply });
 
   useEffect(() => {
     let current = true;
@@ -31,7 +29,7 @@ export function useBridgeLoad<T>(key: string, read: () => Promise<T>, apply: (va
     return () => {
       current = false;
     };
-  }, [key]);
+  }, [key, latest]);
 
   return { loading, error, setError };
 }
