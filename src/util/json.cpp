@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace quorvel {
 namespace {
@@ -83,7 +82,11 @@ std::string json_number_text(double value) {
     std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
     std::size_t e = scientific.find('e');
     std::string_view mantissa = scientific.substr(0, e);
-    int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str());
+    std::string_view exponent_text = scientific.substr(e + 1);
+    if (exponent_text.starts_with('+'))
+        exponent_text.remove_prefix(1);  // from_chars takes a minus sign only
+    int exponent = 0;
+    std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
 
     std::string sign;
     if (mantissa.starts_with('-')) {
