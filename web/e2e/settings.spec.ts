@@ -1,4 +1,4 @@
-import type { Page } from "@playwright/test";
+import type { Page, Request } from "@playwright/test";
 import {
   type Host,
   cloudRequests,
@@ -31,6 +31,21 @@ async function signInToSettings(page: Page, host: Host): Promise<void> {
 }
 
 const balance = (page: Page) => page.getByTestId("credit-balance");
+
+/** Counts the page's balance reads still waiting for their answer. */
+function pendingBalanceReads(page: Page): () => number {
+  let pending = 0;
+  const isRead = (request: Request) => request.url().endsWith("/ipc/get_credit_balance");
+  page.on("request", (request) => {
+    if (isRead(request)) pending += 1;
+  });
+  const settled = (request: Request) => {
+    if (isRead(request)) pending -= 1;
+  };
+  page.on("requestfinished", settled);
+  page.on("requestfailed", settled);
+  return () => pending;
+}
 
 test("theme and language change the page at once and survive a reload", async ({ page, host }) => {
   await page.clock.install();
@@ -74,19 +89,27 @@ test("a failed checkout shows the session message, never the server's text", asy
 
 test("a payment-success link shows the banner and polls the balance until it rises", async ({ page, host }) => {
   await page.clock.install();
+  const pending = pendingBalanceReads(page);
   await signInToSettings(page, host);
   await expect(balance(page)).toHaveText("100");
   await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+  // The reads of sign-in and of the screen must not take the replies queued for the poll.
+  await expect.poll(pending).toBe(0);
   const before = (await cloudRequests(host, BALANCE)).length;
   await queueCloudReply(host, BALANCE, 200, { credit_balance: 100 });
   await queueCloudReply(host, BALANCE, 200, { credit_balance: 103 });
 
   await sendDeepLink(host, ["https://elsewhere.example/", "quorvel://payment-success?session=7"]);
   await expect(page.getByText("Payment received — your balance has been updated.")).toBeVisible();
-  await page.clock.runFor(2000);
-  await expect.poll(async () => (await cloudRequests(host, BALANCE)).length).toBe(before + 1);
+  // Each tick's read is answered before the clock moves on, so the two reads never overlap.
+  const tick = async (reads: number) => {
+    await page.clock.runFor(2000);
+    await expect.poll(async () => (await cloudRequests(host, BALANCE)).length).toBe(before + reads);
+    await expect.poll(pending).toBe(0);
+  };
+  await tick(1);
   await expect(balance(page)).toHaveText("100");
-  await page.clock.runFor(2000);
+  await tick(2);
   await expect(balance(page)).toHaveText("103");
   // Risen: no further requests, however long the page waits.
   await page.clock.runFor(30_000);

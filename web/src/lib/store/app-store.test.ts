@@ -105,6 +105,18 @@ describe("app store", () => {
     expect(fake.sent("get_credit_balance")[1]?.args).toStrictEqual({ accessToken: "tok", email: null });
   });
 
+  it("a balance answer that arrives after a newer read's answer is dropped", async () => {
+    const answers: Array<(balance: number) => void> = [];
+    fake.answer("get_credit_balance", () => new Promise<number>((resolve) => answers.push(resolve)));
+    const older = useAppStore.getState().fetchCreditBalance("tok");
+    const newer = useAppStore.getState().fetchCreditBalance("tok");
+    answers[1]?.(103);
+    await newer;
+    answers[0]?.(100);
+    await older;
+    expect(useAppStore.getState().creditBalance).toBe(103);
+  });
+
   it("sign-out forgets the user's data but keeps the running analysis", () => {
     useAppStore.setState({ manuscripts: [manuscript("a")], error: "e", creditBalance: 3 });
     useAppStore.getState().setRunningAnalysis("m", "standard");

@@ -65,6 +65,12 @@ export async function importManuscriptFile(): Promise<Manuscript | null> {
   return importManuscriptCommand(path);
 }
 
+// Balance reads run side by side (the checkout poll does not wait for its previous read), and
+// their answers can come back in any order: the store keeps the answer of the newest read taken
+// in, so an older answer arriving late never replaces a newer balance.
+let balanceReadsStarted = 0;
+let balanceReadShown = 0;
+
 export const useAppStore = create<AppState>()((set, get) => ({
   ...initialAppData,
 
@@ -116,8 +122,11 @@ export const useAppStore = create<AppState>()((set, get) => ({
   },
 
   async fetchCreditBalance(accessToken, email) {
+    const read = ++balanceReadsStarted;
     try {
       const creditBalance = await getCreditBalance(accessToken, email ?? null);
+      if (read < balanceReadShown) return;
+      balanceReadShown = read;
       set({ creditBalance });
     } catch {
       // The screens keep showing the balance they had.
