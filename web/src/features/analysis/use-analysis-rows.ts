@@ -7,6 +7,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { getAnalysisCache, getManuscript } from "@/lib/bridge/commands";
 import type { AnalysisCache, AnalysisType, Manuscript } from "@/lib/bridge/records";
 import { failureText } from "@/lib/bridge/transport";
+import type { Notice } from "@/lib/i18n/notice";
 import { ANALYSIS_TYPES, preferredType } from "./analysis-types";
 
 export type Rows = Record<AnalysisType, AnalysisCache | null>;
@@ -32,7 +33,7 @@ export interface AnalysisRows {
 export function useAnalysisRows(
   manuscriptId: string,
   readAtEntry: boolean,
-  setError: (text: string | null) => void,
+  setError: (notice: Notice | null) => void,
 ): AnalysisRows {
   const [manuscript, setManuscript] = useState<Manuscript | null>(null);
   const [rows, setRows] = useState<Rows>(NO_ROWS);
@@ -59,7 +60,7 @@ export function useAnalysisRows(
         setRows(next);
         setShownType(prefer !== null && next[prefer] !== null ? prefer : preferredType(availableTypes(next)));
       } catch (failure) {
-        if (isCurrent()) setError(failureText(failure));
+        if (isCurrent()) setError({ text: failureText(failure) });
       }
     },
     [manuscriptId, setError],
@@ -74,7 +75,7 @@ export function useAnalysisRows(
       try {
         record = await getManuscript(manuscriptId);
       } catch (failure) {
-        if (current) setError(failureText(failure));
+        if (current) setError({ text: failureText(failure) });
       }
       if (!current) return;
       setManuscript(record);

@@ -9,24 +9,21 @@
  *
  * Before a run deletes the stored result of its type, the balance is read afresh, so a run the
  * balance cannot pay for deletes nothing. The poll starts only once that deletion is done, so it
- * can never mistake the old result for the new one.
+ * can never mistake the old result for the new one; the marker carries that moment, since a
+ * screen that resumes the run may open before it.
  */
 import { useCallback, useEffect, useRef, useState } from "react";
-import { useTranslation } from "react-i18next";
 import { currentAccessToken } from "@/lib/auth/access-token";
 import { deleteAnalysisCacheByType, getCreditBalance, runAnalysis } from "@/lib/bridge/commands";
 import type { AnalysisType } from "@/lib/bridge/records";
 import { failureText } from "@/lib/bridge/transport";
-import { type RunningAnalysis, useAppStore } from "@/lib/store/app-store";
+import type { Notice } from "@/lib/i18n/notice";
+import { type RunningAnalysis, namesRun, useAppStore } from "@/lib/store/app-store";
 import { analysisCosts, asAnalysisType } from "./analysis-types";
 import type { AnalysisRows } from "./use-analysis-rows";
 import { useResultPoll } from "./use-result-poll";
 
 const INSUFFICIENT = "insufficient_credits:";
-
-function sameRun(a: RunningAnalysis | null, b: RunningAnalysis | null): boolean {
-  return a !== null && b !== null && a.manuscriptId === b.manuscriptId && a.startedAt === b.startedAt;
-}
 
 export interface AnalysisRun {
   running: boolean;
@@ -38,13 +35,13 @@ export function useAnalysisRun(
   manuscriptId: string,
   resumedRun: RunningAnalysis | null,
   screen: AnalysisRows,
-  setError: (text: string | null) => void,
+  setError: (notice: Notice | null) => void,
 ): AnalysisRun {
-  const { t } = useTranslation();
   const { manuscript, loading, putRow, rereadRows, setShownType } = screen;
   const [running, setRunning] = useState(resumedRun !== null);
   const [runningType, setRunningType] = useState<AnalysisType>(asAnalysisType(resumedRun?.type));
-  const [pollArmed, setPollArmed] = useState(resumedRun !== null);
+  // Set by the screen's own run once it has deleted the old result.
+  const [pollArmed, setPollArmed] = useState(false);
 
   // The run the screen shows progress for, its own or one it resumed; only it may end the progress.
   const shownRun = useRef<RunningAnalysis | null>(resumedRun);
@@ -53,14 +50,17 @@ export function useAnalysisRun(
 
   // A resumed run ended elsewhere (its reply went to the screen that started it): read what it left.
   useEffect(() => {
-    if (loading || !running || !resumed.current || sameRun(marker, shownRun.current)) return;
+    const shown = shownRun.current;
+    if (loading || !running || !resumed.current || (shown !== null && namesRun(marker, shown))) return;
     resumed.current = false;
     setRunning(false);
     rereadRows(runningType);
   }, [loading, marker, running, runningType, rereadRows]);
 
+  // A resumed run's row is looked for only once its marker says the old one is gone.
+  const resumedCleared = resumedRun !== null && namesRun(marker, resumedRun) && marker?.resultCleared === true;
   useResultPoll({
-    active: running && pollArmed,
+    active: running && (pollArmed || resumedCleared),
     manuscriptId,
     versionHash: manuscript?.version_hash ?? null,
     type: runningType,
@@ -73,7 +73,7 @@ export function useAnalysisRun(
     onGiveUp: () => {
       // The run may still be going on in the back end: its marker stays.
       setRunning(false);
-      setError(t("analysis.pollError"));
+      setError({ key: "analysis.pollError" });
     },
   });
 
@@ -89,8 +89,8 @@ export function useAnalysisRun(
       setError(null);
       // Screen state is this run's only while the screen still shows it.
       const mine = () => shownRun.current === run;
-      const fail = (text: string) => {
-        if (mine()) setError(text);
+      const fail = (notice: Notice) => {
+        if (mine()) setError(notice);
       };
 
       try {
@@ -98,18 +98,19 @@ export function useAnalysisRun(
         try {
           balance = await getCreditBalance(currentAccessToken(), null);
           // The dialog weighs the store's balance: a refused run must not leave an older, higher one there.
-          useAppStore.setState({ creditBalance: balance });
+          useAppStore.getState().setCreditBalance(balance);
         } catch (failure) {
-          fail(failureText(failure));
+          fail({ text: failureText(failure) });
           return;
         }
         const needed = analysisCosts[type];
         if (balance < needed) {
-          fail(t("analysis.insufficientCredits", { balance, needed }));
+          fail({ key: "analysis.insufficientCredits", values: { balance, needed } });
           return;
         }
 
         await deleteAnalysisCacheByType(manuscriptId, type);
+        useAppStore.getState().markResultCleared(run);
         if (mine()) {
           putRow(type, null);
           setPollArmed(true);
@@ -124,16 +125,16 @@ export function useAnalysisRun(
         const text = failureText(failure);
         if (text.startsWith(INSUFFICIENT)) {
           const [, balance = "", needed = ""] = text.split(":");
-          fail(t("analysis.insufficientCredits", { balance, needed }));
+          fail({ key: "analysis.insufficientCredits", values: { balance, needed } });
         } else {
-          fail(text);
+          fail({ text });
         }
       } finally {
         if (mine()) setRunning(false);
         useAppStore.getState().clearRunningAnalysis(run);
       }
     },
-    [manuscriptId, putRow, setShownType, setError, t],
+    [manuscriptId, putRow, setShownType, setError],
   );
 
   return { running, runningType, startRun };

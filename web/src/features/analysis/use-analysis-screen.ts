@@ -8,6 +8,7 @@
  * (failed run, poll given up, a resumed run that ended elsewhere) in result or intro.
  */
 import { useState } from "react";
+import type { Notice } from "@/lib/i18n/notice";
 import { useAppStore } from "@/lib/store/app-store";
 import { useAnalysisRows } from "./use-analysis-rows";
 import { useAnalysisRun } from "./use-analysis-run";
@@ -15,7 +16,7 @@ import { useAnalysisRun } from "./use-analysis-run";
 export { availableTypes } from "./use-analysis-rows";
 
 export function useAnalysisScreen(manuscriptId: string) {
-  const [error, setError] = useState<string | null>(null);
+  const [error, setError] = useState<Notice | null>(null);
   // The run under way when the screen opens, if it is this manuscript's: the screen resumes it.
   const [resumedRun] = useState(() => {
     const marker = useAppStore.getState().runningAnalysis;

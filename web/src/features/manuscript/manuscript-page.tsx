@@ -6,7 +6,7 @@
 import { useLayoutEffect, useRef } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate, useParams } from "react-router";
-import { BreadcrumbLink } from "@/components/breadcrumb-link";
+import { Breadcrumb } from "@/components/breadcrumb";
 import { LoadingState } from "@/components/loading-state";
 import { updateManuscript } from "@/lib/bridge/commands";
 import type { Manuscript } from "@/lib/bridge/records";
@@ -71,9 +71,7 @@ export function ManuscriptPage() {
     <>
       <div className="page-header">
         <div className="detail-heading">
-          <div className="breadcrumb">
-            <BreadcrumbLink to="/library">{t("nav.library")}</BreadcrumbLink>
-          </div>
+          <Breadcrumb steps={[{ to: "/library", label: t("nav.library") }]} />
           <InlineEdit
             shown={manuscript.title}
             initial={manuscript.title}
