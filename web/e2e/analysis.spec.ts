@@ -119,6 +119,58 @@ test("leaving during a run and coming back resumes the progress view, then shows
   await expect(page.locator(".analysis-overall-text")).toContainText("A compact, atmospheric piece");
 });
 
+test("a screen resumed before the run has removed the old result shows the progress, never that result", async ({ page, host }) => {
+  await openAnalysis(page);
+  await page.getByRole("button", { name: "✦ Run Analysis" }).click();
+  await runFromDialog(page, "^Standard", "✦ Run Analysis");
+  await expect(report(page)).toBeVisible({ timeout: 30_000 });
+
+  // The page's own timers from here on run on a clock the test moves.
+  await page.clock.install();
+  // Every balance read waits until the test lets it through.
+  let releaseBalance: () => void = () => undefined;
+  const released = new Promise<void>((release) => (releaseBalance = release));
+  const balanceHeld = new Promise<void>((held) => {
+    void page.route("**/ipc/get_credit_balance", async (route) => {
+      held();
+      await released;
+      await route.continue();
+    });
+  });
+  const polls: string[] = [];
+  page.on("request", (request) => {
+    if (request.url().endsWith("/ipc/get_analysis_cache")) polls.push(request.url());
+  });
+  await holdJob(host, 2);
+  await page.getByRole("button", { name: "✦ New Analysis" }).click();
+  await runFromDialog(page, "^Standard", "✦ Run Analysis");
+  await balanceHeld;
+
+  // Away and back while the run still weighs the balance: the old result is still stored.
+  await page.locator(".breadcrumb-link").nth(1).click();
+  await page.getByRole("button", { name: "✦ Analyse" }).click();
+  await expect(page.locator(".analysis-running")).toBeVisible();
+  const before = polls.length;
+  await page.clock.runFor(20_000);
+  expect(polls.length - before).toBe(0);
+  await expect(page.locator(".analysis-running")).toBeVisible();
+  await expect(report(page)).toHaveCount(0);
+
+  releaseBalance();
+  // Once the old result is gone the poll starts and finds the run's own row.
+  await expect
+    .poll(
+      async () => {
+        await page.clock.runFor(5_000);
+        return report(page).count();
+      },
+      { timeout: 30_000, intervals: [1_000] },
+    )
+    .toBe(1);
+  expect(polls.length - before).toBeGreaterThan(0);
+  await expect(page.locator(".analysis-overall-text")).toContainText("A compact, atmospheric piece");
+});
+
 test("a run the balance cannot pay for shows the insufficient-credits text and deletes nothing", async ({ page, host }) => {
   let balanceReads = 0;
   page.on("response", (response) => {

@@ -79,12 +79,15 @@ test("the balance shows the fake's value; checkout opens the fake's approval add
   expect((await cloudRequests(host, "POST /v1/credits/checkout")).map((r) => r.body)).toEqual([{ package_id: "pack_5" }]);
 });
 
-test("a failed checkout shows the session message, never the server's text", async ({ page, host }) => {
+test("a failed checkout shows the session message, never the server's text, in the language chosen after it", async ({ page, host }) => {
   await signInToSettings(page, host);
   await queueCloudReply(host, "POST /v1/credits/checkout", 401, { error: "token expired" });
   await page.getByRole("button", { name: "Checkout with PayPal" }).click();
   await expect(page.getByText("Your session has expired. Please sign out and sign back in.")).toBeVisible();
   await expect(page.getByText(/token expired/)).toHaveCount(0);
+  await page.getByRole("combobox", { name: "Interface language" }).selectOption("de");
+  await expect(page.getByText("Ihre Sitzung ist abgelaufen. Bitte melden Sie sich ab und wieder an.")).toBeVisible();
+  await expect(page.getByText("Your session has expired. Please sign out and sign back in.")).toHaveCount(0);
 });
 
 test("a payment-success link shows the banner and polls the balance until it rises", async ({ page, host }) => {

@@ -5,8 +5,7 @@
  * neither features nor app. Imports from packages are not this rule's business.
  */
 import path from "node:path";
-
-const SRC = path.resolve(import.meta.dirname, "../src");
+import { SRC, resolveSpecifier } from "./paths.js";
 
 /** The top area of a path under src/ ("features/library", "lib", "app"...), or null outside src/. */
 function areaOf(file) {
@@ -15,12 +14,6 @@ function areaOf(file) {
   const [top, sub] = rel.split(path.sep);
   if (top === "features") return sub === undefined ? "features" : `features/${sub}`;
   return top;
-}
-
-function resolveSpecifier(specifier, fromFile) {
-  if (specifier.startsWith("@/")) return path.join(SRC, specifier.slice(2));
-  if (specifier.startsWith(".")) return path.resolve(path.dirname(fromFile), specifier);
-  return null;
 }
 
 function allowed(from, to) {

@@ -1,11 +1,19 @@
-/** A failure as the back end worded it, with a button that hides it. */
-export function ErrorBanner({ text, dismissLabel, onDismiss }: { text: string; dismissLabel: string; onDismiss: () => void }) {
+/** A failure as the back end worded it, with a button that hides it when the screen can go on without it. */
+export interface ErrorBannerProps {
+  text: string;
+  dismissLabel?: string;
+  onDismiss?: () => void;
+}
+
+export function ErrorBanner({ text, dismissLabel, onDismiss }: ErrorBannerProps) {
   return (
     <div className="error-banner" role="alert">
       <span>{text}</span>
-      <button type="button" className="btn btn-ghost btn-compact" onClick={onDismiss}>
-        {dismissLabel}
-      </button>
+      {onDismiss !== undefined && (
+        <button type="button" className="btn btn-ghost btn-compact" onClick={onDismiss}>
+          {dismissLabel}
+        </button>
+      )}
     </div>
   );
 }

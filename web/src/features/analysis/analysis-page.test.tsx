@@ -102,6 +102,17 @@ describe("entry", () => {
     expect(tips.slice(0, -1)).toEqual(order.slice(1).map((label) => `Switch to ${label.replace("✦ ", "")} Analysis`));
   });
 
+  it("keeps its header and the way back while it loads", async () => {
+    const record = deferred<typeof MANUSCRIPT>();
+    fake.answer("get_manuscript", () => record.promise);
+    const router = renderScreen();
+    await settle();
+    expect(document.querySelector(".page-body .spinner-large")).not.toBeNull();
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Analysis");
+    fireEvent.click(screen.getByRole("link", { name: "Library" }));
+    expect(router.state.location.pathname).toBe("/library");
+  });
+
   it("shows a static badge for a lone deep result, without the star", async () => {
     storeRows({ deep: analysisRow("deep") });
     renderScreen();
@@ -262,7 +273,7 @@ describe("a run", () => {
     renderScreen();
     await screen.findByText("Editorial Analysis");
     await chooseInDialog(null, "✦ Run Analysis");
-    const other = { manuscriptId: "m2", type: "deep", startedAt: 1 };
+    const other = { manuscriptId: "m2", type: "deep", startedAt: 1, resultCleared: true };
     useAppStore.setState({ runningAnalysis: other });
     reply.reject("backend error 500: boom");
     await settle();
@@ -278,7 +289,7 @@ describe("resuming and polling", () => {
 
   it("resumes the progress view where the run is and shows the row once a poll finds it", async () => {
     vi.setSystemTime(1_000_000);
-    useAppStore.setState({ runningAnalysis: { manuscriptId: "m1", type: "standard", startedAt: 1_000_000 - 200_000 } });
+    useAppStore.setState({ runningAnalysis: { manuscriptId: "m1", type: "standard", startedAt: 1_000_000 - 200_000, resultCleared: true } });
     let stored: AnalysisCache | null = null;
     fake.answer("get_analysis_cache", () => stored);
     renderScreen();
@@ -298,7 +309,7 @@ describe("resuming and polling", () => {
   });
 
   it("gives up after three failed reads in a row, leaving the marker", async () => {
-    const marker = { manuscriptId: "m1", type: "deep", startedAt: Date.now() };
+    const marker = { manuscriptId: "m1", type: "deep", startedAt: Date.now(), resultCleared: true };
     useAppStore.setState({ runningAnalysis: marker });
     const replies: (AnalysisCache | null | Error)[] = [new Error("x"), new Error("x"), null, new Error("x"), new Error("x"), new Error("x")];
     fake.answer("get_analysis_cache", () => {
@@ -318,8 +329,8 @@ describe("resuming and polling", () => {
     expect(fake.sent("get_analysis_cache")).toHaveLength(6);
   });
 
-  it("keeps counting failed reads across a change of language, and gives up in the new one", async () => {
-    useAppStore.setState({ runningAnalysis: { manuscriptId: "m1", type: "deep", startedAt: Date.now() } });
+  it("keeps counting failed reads across a change of language, gives up in the new one, and follows the next", async () => {
+    useAppStore.setState({ runningAnalysis: { manuscriptId: "m1", type: "deep", startedAt: Date.now(), resultCleared: true } });
     fake.answer("get_analysis_cache", () => {
       throw "connection refused";
     });
@@ -331,10 +342,49 @@ describe("resuming and polling", () => {
     await advance(5000);
     expect(fake.sent("get_analysis_cache")).toHaveLength(3);
     expect(banner()).toBe("Verbindung verloren. Bitte prüfen Sie Ihr Netzwerk und versuchen Sie es erneut.");
+    await act(async () => void (await i18n.changeLanguage("fr")));
+    expect(banner()).toBe("Connexion perdue. Vérifiez votre réseau et réessayez.");
+    expect(screen.getByRole("button", { name: "Fermer" })).toBeTruthy();
+  });
+
+  it("never shows the old result as a resumed run's while the run has not yet removed it", async () => {
+    // The run's type already has a result; the writer leaves while the balance is still being read.
+    const rows: Partial<Record<AnalysisType, AnalysisCache>> = { standard: analysisRow("standard", { id: "old" }) };
+    fake.answer("get_analysis_cache", (args) => rows[typeOf(args)] ?? null);
+    const balance = deferred<number>();
+    fake.answer("get_credit_balance", () => balance.promise);
+    fake.answer("delete_analysis_cache_by_type", (args) => void delete rows[typeOf(args)]);
+    const reply = deferred<AnalysisCache>();
+    fake.answer("run_analysis", () => reply.promise);
+    useAppStore.setState({ creditBalance: 10 });
+    const router = renderScreen();
+    await settle();
+    fireEvent.click(screen.getByRole("button", { name: "✦ New Analysis" }));
+    fireEvent.click(within(screen.getByRole("dialog")).getByRole("button", { name: "✦ Run Analysis" }));
+    await settle();
+    await act(() => router.navigate("/library"));
+    await act(() => router.navigate("/manuscript/m1/analysis"));
+    await settle();
+    const progress = () => document.querySelector(".analysis-running") !== null;
+    expect(progress()).toBe(true);
+    await advance(15_000);
+    expect(progress()).toBe(true);
+    expect(screen.queryByText("Analysis Summary")).toBeNull();
+
+    await act(async () => balance.resolve(10));
+    await advance(10_000);
+    expect(progress()).toBe(true);
+    expect(fake.sent("get_analysis_cache").length).toBeGreaterThan(3);
+
+    rows.standard = analysisRow("standard", { id: "new", full_report: "The new summary." });
+    await act(async () => reply.resolve(rows.standard as AnalysisCache));
+    await settle();
+    expect(progress()).toBe(false);
+    expect(screen.getByText("The new summary.", { exact: false })).toBeTruthy();
   });
 
   it("reads the stored rows when the resumed run ends elsewhere", async () => {
-    const marker = { manuscriptId: "m1", type: "deep", startedAt: Date.now() };
+    const marker = { manuscriptId: "m1", type: "deep", startedAt: Date.now(), resultCleared: true };
     useAppStore.setState({ runningAnalysis: marker });
     storeRows({ standard: analysisRow("standard"), deep: analysisRow("deep") });
     renderScreen();
@@ -347,7 +397,7 @@ describe("resuming and polling", () => {
   });
 
   it("stops every timer when the screen is left", async () => {
-    useAppStore.setState({ runningAnalysis: { manuscriptId: "m1", type: "standard", startedAt: Date.now() } });
+    useAppStore.setState({ runningAnalysis: { manuscriptId: "m1", type: "standard", startedAt: Date.now(), resultCleared: true } });
     const router = renderScreen();
     await settle();
     expect(vi.getTimerCount()).toBeGreaterThan(0);

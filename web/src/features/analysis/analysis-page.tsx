@@ -4,10 +4,14 @@
  */
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
-import { Link, useParams } from "react-router";
+import { useParams } from "react-router";
+import { Breadcrumb } from "@/components/breadcrumb";
+import { ErrorBanner } from "@/components/error-banner";
 import { ErrorBoundary } from "@/components/error-boundary";
+import { LoadingState } from "@/components/loading-state";
 import { currentAccessToken } from "@/lib/auth/access-token";
 import type { AnalysisType } from "@/lib/bridge/records";
+import { noticeText } from "@/lib/i18n/notice";
 import { useAppStore } from "@/lib/store/app-store";
 import { AnalysisIntro } from "./analysis-intro";
 import { AnalysisProgress } from "./analysis-progress";
@@ -55,11 +59,7 @@ function AnalysisScreen({ id }: { id: string }) {
 
   let body;
   if (screen.loading) {
-    body = (
-      <div className="empty-state" aria-busy="true">
-        <span className="spinner spinner-large" />
-      </div>
-    );
+    body = <LoadingState />;
   } else if (running) {
     body = <AnalysisProgress manuscript={manuscript} analysisType={runningType} initialElapsed={initialElapsed} />;
   } else if (shownRow !== null) {
@@ -81,15 +81,12 @@ function AnalysisScreen({ id }: { id: string }) {
     <>
       <div className="page-header">
         <div>
-          <nav className="breadcrumb">
-            <Link to="/library" className="breadcrumb-link">
-              {t("nav.library")}
-            </Link>
-            <span className="breadcrumb-sep">›</span>
-            <Link to={`/manuscript/${id}`} className="breadcrumb-link">
-              {manuscript?.title ?? "—"}
-            </Link>
-          </nav>
+          <Breadcrumb
+            steps={[
+              { to: "/library", label: t("nav.library") },
+              { to: `/manuscript/${id}`, label: manuscript?.title ?? "—" },
+            ]}
+          />
           <div className="analysis-title-row">
             <h1 className="page-title">{t("analysis.title")}</h1>
             {available.length >= 2 && !running ? (
@@ -114,12 +111,7 @@ function AnalysisScreen({ id }: { id: string }) {
       </div>
       <div className="page-body">
         {error !== null && (
-          <div className="error-banner" role="alert">
-            <span>{error}</span>
-            <button type="button" className="btn btn-ghost btn-compact" onClick={() => screen.setError(null)}>
-              {t("analysis.dismiss")}
-            </button>
-          </div>
+          <ErrorBanner text={noticeText(t, error)} dismissLabel={t("analysis.dismiss")} onDismiss={() => screen.setError(null)} />
         )}
         {body}
       </div>

@@ -11,12 +11,14 @@ const TIP_B = "Drink some water.";
 function renderProgress(wordCount: number | null, type: AnalysisType, initialElapsed?: number) {
   const i18n = createI18n("en");
   i18n.addResourceBundle("en", "translation", { analysis: { tips: [TIP_A, TIP_B] } }, true, true);
+  i18n.addResourceBundle("de", "translation", { analysis: { tips: ["Trinken Sie Tee.", "Gehen Sie spazieren."] } }, true, true);
   const manuscript = { word_count: wordCount } as Manuscript;
-  return render(
+  const view = render(
     <I18nextProvider i18n={i18n}>
       <AnalysisProgress manuscript={manuscript} analysisType={type} initialElapsed={initialElapsed} />
     </I18nextProvider>,
   );
+  return { ...view, i18n };
 }
 
 const advance = (ms: number) => act(() => vi.advanceTimersByTime(ms));
@@ -80,6 +82,19 @@ describe("AnalysisProgress", () => {
     expect(tipText()).toBe("");
     advance(32);
     expect(tipText()).toBe("D");
+  });
+
+  it("types the tips in the language chosen meanwhile, keeping their order", () => {
+    const { i18n } = renderProgress(null, "standard");
+    advance(3200);
+    expect(tipText()).toBe(TIP_A);
+    act(() => void i18n.changeLanguage("de"));
+    expect(textOf(".analysis-running-message")).toBe("Ihr Manuskript wird erfasst…");
+    advance(32 * 16);
+    expect(tipText()).toBe("Trinken Sie Tee.");
+    advance(5500);
+    advance(32 * 20);
+    expect(tipText()).toBe("Gehen Sie spazieren.");
   });
 
   it("blinks the caret every 520 ms while typing and hides it while resting", () => {

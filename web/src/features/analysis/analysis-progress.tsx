@@ -3,7 +3,8 @@
  * the view tells the story of progressStage against the seconds since the run began and types
  * writing tips meanwhile; the screen replaces it as soon as the result arrives.
  */
-import { useState } from "react";
+import { useMemo, useState } from "react";
+import type { TFunction } from "i18next";
 import { useTranslation } from "react-i18next";
 import type { AnalysisType, Manuscript } from "@/lib/bridge/records";
 import { progressStage } from "./progress-stage";
@@ -15,12 +16,18 @@ export interface AnalysisProgressProps {
   initialElapsed?: number;
 }
 
-/** The texts in a random order (Fisher-Yates). */
-function shuffled(texts: readonly string[]): string[] {
-  const order = [...texts];
+/** The catalogue's writing tips in the current language. */
+function tipTexts(t: TFunction): string[] {
+  const list: unknown = t("analysis.tips", { returnObjects: true });
+  return Array.isArray(list) ? list.filter((tip): tip is string => typeof tip === "string") : [];
+}
+
+/** 0 .. count - 1 in a random order (Fisher-Yates). */
+function shuffledIndices(count: number): number[] {
+  const order = Array.from({ length: count }, (_, i) => i);
   for (let i = order.length - 1; i > 0; i--) {
     const j = Math.floor(Math.random() * (i + 1));
-    [order[i], order[j]] = [order[j] as string, order[i] as string];
+    [order[i], order[j]] = [order[j] as number, order[i] as number];
   }
   return order;
 }
@@ -32,11 +39,12 @@ function stepClass(step: number, pass: number): string {
 
 export function AnalysisProgress({ manuscript, analysisType, initialElapsed = 0 }: AnalysisProgressProps) {
   const { t } = useTranslation();
-  // The order is drawn once, in the language of the moment the view appears.
-  const [tips] = useState(() => {
-    const list: unknown = t("analysis.tips", { returnObjects: true });
-    return shuffled(Array.isArray(list) ? list.filter((tip): tip is string => typeof tip === "string") : []);
-  });
+  // The order is drawn once; the texts follow the interface language (t changes with it).
+  const [order] = useState(() => shuffledIndices(tipTexts(t).length));
+  const tips = useMemo(() => {
+    const texts = tipTexts(t);
+    return order.flatMap((i) => (texts[i] === undefined ? [] : [texts[i]]));
+  }, [order, t]);
   const { elapsed, tip } = useProgressTimers(initialElapsed, tips);
   const stage = progressStage(elapsed, manuscript?.word_count, analysisType);
 

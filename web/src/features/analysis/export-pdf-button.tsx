@@ -1,13 +1,14 @@
 /* The header's PDF export: the shown result as a report, saved where the writer chooses. */
 import { useTranslation } from "react-i18next";
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
+import type { Notice } from "@/lib/i18n/notice";
 import { useReportExport } from "./report/export-report-pdf";
 
 export interface ExportPdfButtonProps {
   manuscript: Manuscript | null;
   row: AnalysisCache | null;
   /** The screen's banner: cleared when an export starts, its failure message otherwise. */
-  setError: (text: string | null) => void;
+  setError: (notice: Notice | null) => void;
 }
 
 export function ExportPdfButton({ manuscript, row, setError }: ExportPdfButtonProps) {

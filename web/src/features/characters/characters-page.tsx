@@ -6,7 +6,7 @@
  */
 import { useTranslation } from "react-i18next";
 import { useParams } from "react-router";
-import { BreadcrumbLink } from "@/components/breadcrumb-link";
+import { Breadcrumb } from "@/components/breadcrumb";
 import { ErrorBanner } from "@/components/error-banner";
 import { LoadingState } from "@/components/loading-state";
 import { AddCharacterForm } from "./add-character-form";
@@ -32,11 +32,12 @@ export function CharactersPage() {
     <>
       <div className="page-header">
         <div>
-          <div className="breadcrumb">
-            <BreadcrumbLink to="/library">{t("nav.library")}</BreadcrumbLink>
-            <span className="breadcrumb-sep">›</span>
-            <BreadcrumbLink to={`/manuscript/${id}`}>{manuscript?.title ?? "—"}</BreadcrumbLink>
-          </div>
+          <Breadcrumb
+            steps={[
+              { to: "/library", label: t("nav.library") },
+              { to: `/manuscript/${id}`, label: manuscript?.title ?? "—" },
+            ]}
+          />
           <h1 className="page-title">{t("characters.title")}</h1>
         </div>
       </div>

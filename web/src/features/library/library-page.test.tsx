@@ -46,6 +46,25 @@ describe("library screen", () => {
     await waitFor(() => expect(shown()).toStrictEqual([subtitle, count, count === 0 ? 1 : 0]));
   });
 
+  it("draws the spinner, never the last visit's list or an empty library, until this visit's read is in", async () => {
+    useAppStore.setState({ manuscripts: [manuscriptRecord({ id: "old", title: "Last Visit" })] });
+    const read = deferred<unknown>();
+    fake.answer("get_manuscripts", () => read.promise);
+    // What was drawn and taken away again: removed nodes keep the text they had on screen.
+    const drawn: string[] = [];
+    const gone = (records: MutationRecord[]) => records.flatMap((record) => [...record.removedNodes].map((node) => node.textContent ?? ""));
+    const watch = new MutationObserver((records) => drawn.push(...gone(records)));
+    watch.observe(document.body, { childList: true, subtree: true });
+    renderLibrary();
+    expect(document.querySelector(".spinner-large")).not.toBeNull();
+    await act(async () => read.resolve([manuscriptRecord({ id: "new", title: "This Visit" })]));
+    expect(cards()).toHaveLength(1);
+    drawn.push(...gone(watch.takeRecords()));
+    watch.disconnect();
+    expect(drawn.some((text) => text.includes("Last Visit"))).toBe(false);
+    expect(drawn.some((text) => text.includes("No manuscripts yet"))).toBe(false);
+  });
+
   it("puts a long library on screen in slices, in the store's order", async () => {
     const many = Array.from({ length: 200 }, (_, i) => manuscriptRecord({ id: `m${i}`, title: `Book ${i}` }));
     fake.answer("get_manuscripts", { value: many });

@@ -33,13 +33,22 @@ export function LibraryPage() {
   const isLoading = useAppStore((s) => s.isLoading);
   const isImporting = useAppStore((s) => s.isImporting);
   const error = useAppStore((s) => s.error);
-  const { loadManuscripts, importManuscript, deleteManuscript, clearError } = useAppStore.getState();
+  const { loadManuscripts, importManuscript, deleteManuscript, clearError, showError } = useAppStore.getState();
   const [greetingIndex] = useState(() => Math.floor(Math.random() * GREETING_COUNT));
   const [verifying, setVerifying] = useState(false);
-  const revealed = useRevealedCount(isLoading ? 0 : manuscripts.length);
+  // Until this visit's read is in, the store's list is the last visit's: the spinner shows instead.
+  const [listed, setListed] = useState(false);
+  const waiting = isLoading || !listed;
+  const revealed = useRevealedCount(waiting ? 0 : manuscripts.length);
 
   useEffect(() => {
-    void loadManuscripts();
+    let current = true;
+    void loadManuscripts().then(() => {
+      if (current) setListed(true);
+    });
+    return () => {
+      current = false;
+    };
   }, [loadManuscripts]);
 
   const name = firstName(user);
@@ -72,10 +81,10 @@ export function LibraryPage() {
         if (confirmed) await deleteManuscript(id);
       } catch (failure) {
         // The card stays; the banner says why.
-        useAppStore.setState({ error: failureText(failure) });
+        showError(failureText(failure));
       }
     },
-    [t, deleteManuscript],
+    [t, deleteManuscript, showError],
   );
 
   const importLabel = (idle: ReactNode) => {
@@ -89,7 +98,9 @@ export function LibraryPage() {
       <div className="page-header">
         <div>
           <h1 className="page-title">{title}</h1>
-          <p className="page-subtitle">{t(subtitleKey(manuscripts.length), { count: manuscripts.length })}</p>
+          <p className="page-subtitle">
+            {waiting ? "\u00a0" : t(subtitleKey(manuscripts.length), { count: manuscripts.length })}
+          </p>
         </div>
         <button type="button" className="btn btn-primary" disabled={busy} onClick={() => void onImport()}>
           {importLabel([<span key="plus">＋</span>, t("library.import")])}
@@ -97,7 +108,7 @@ export function LibraryPage() {
       </div>
       <div className="page-body">
         {error !== null && <ErrorBanner text={error} dismissLabel={t("library.dismiss")} onDismiss={clearError} />}
-        {isLoading ? (
+        {waiting ? (
           <LoadingState />
         ) : manuscripts.length === 0 ? (
           <div className="empty-state">

@@ -6,7 +6,8 @@
 import { useLayoutEffect, useRef } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate, useParams } from "react-router";
-import { BreadcrumbLink } from "@/components/breadcrumb-link";
+import { Breadcrumb } from "@/components/breadcrumb";
+import { ErrorBanner } from "@/components/error-banner";
 import { LoadingState } from "@/components/loading-state";
 import { updateManuscript } from "@/lib/bridge/commands";
 import type { Manuscript } from "@/lib/bridge/records";
@@ -33,9 +34,7 @@ export function ManuscriptPage() {
   if (error !== null || manuscript === null) {
     return (
       <div className="page-body">
-        <div className="error-banner" role="alert">
-          {error ?? t("manuscript.not_found")}
-        </div>
+        <ErrorBanner text={error ?? t("manuscript.not_found")} />
         <button type="button" className="btn btn-ghost" onClick={() => void navigate("/library")}>
           {t("manuscript.back_library")}
         </button>
@@ -71,9 +70,7 @@ export function ManuscriptPage() {
     <>
       <div className="page-header">
         <div className="detail-heading">
-          <div className="breadcrumb">
-            <BreadcrumbLink to="/library">{t("nav.library")}</BreadcrumbLink>
-          </div>
+          <Breadcrumb steps={[{ to: "/library", label: t("nav.library") }]} />
           <InlineEdit
             shown={manuscript.title}
             initial={manuscript.title}

@@ -21,18 +21,18 @@ export function CreditsCard() {
   const balance = useAppStore((state) => state.creditBalance);
   const [selected, setSelected] = useState(DEFAULT_PACK_ID);
   const [status, setStatus] = useState<CheckoutStatus>("idle");
-  // Kept as translated when it happened: the message stays until the next checkout starts.
-  const [message, setMessage] = useState<string | null>(null);
+  // The message's key, worded at each render: it stays until the next checkout starts.
+  const [messageKey, setMessageKey] = useState<string | null>(null);
 
   const checkout = async () => {
     setStatus("loading");
-    setMessage(null);
+    setMessageKey(null);
     try {
       const url = await createCheckoutSession(currentAccessToken(), selected);
       setStatus("idle");
       await openUrl(url);
     } catch (failure) {
-      setMessage(t(checkoutErrorKey(failureText(failure))));
+      setMessageKey(checkoutErrorKey(failureText(failure)));
       setStatus("error");
     }
   };
@@ -66,7 +66,7 @@ export function CreditsCard() {
           </button>
         ))}
       </div>
-      {status === "error" && message !== null && <p className="settings-checkout-error">{message}</p>}
+      {status === "error" && messageKey !== null && <p className="settings-checkout-error">{t(messageKey)}</p>}
       <button type="button" className="btn btn-primary settings-checkout" disabled={status === "loading"} onClick={() => void checkout()}>
         {t("settings.credits_checkout")}
       </button>

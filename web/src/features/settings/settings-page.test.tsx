@@ -133,6 +133,18 @@ describe("settings: account and credits", () => {
     expect(screen.getByText("Checkout failed. Please try again or contact support.")).toBeTruthy();
   });
 
+  it("says a failed checkout again in the language chosen after it", async () => {
+    fake.answer("create_checkout_session", { error: "backend error 401: expired token" });
+    renderSettings();
+    fireEvent.click(button("Checkout with PayPal"));
+    await flush();
+    expect(screen.getByText("Your session has expired. Please sign out and sign back in.")).toBeTruthy();
+    fireEvent.change(screen.getByRole("combobox", { name: "Interface language" }), { target: { value: "de" } });
+    await flush();
+    expect(screen.getByText("Ihre Sitzung ist abgelaufen. Bitte melden Sie sich ab und wieder an.")).toBeTruthy();
+    expect(screen.queryByText("Your session has expired. Please sign out and sign back in.")).toBeNull();
+  });
+
   it("a cancelled payment shows its banner until closed", async () => {
     renderSettings();
     await flush();

@@ -53,6 +53,21 @@ describe("app store", () => {
     expect(store().runningAnalysis).toBeNull();
   });
 
+  it("notes a cleared result only on the marker of that run", () => {
+    const store = useAppStore.getState;
+    const first = store().setRunningAnalysis("m1", "standard");
+    expect(first.resultCleared).toBe(false);
+    const second = { ...first, startedAt: first.startedAt + 1 };
+    useAppStore.setState({ runningAnalysis: second });
+    store().markResultCleared(first);
+    expect(store().runningAnalysis).toEqual(second);
+    store().markResultCleared(second);
+    expect(store().runningAnalysis).toEqual({ ...second, resultCleared: true });
+    store().clearRunningAnalysis();
+    store().markResultCleared(second);
+    expect(store().runningAnalysis).toBeNull();
+  });
+
   it("a failed load keeps the previous list and stores the text", async () => {
     useAppStore.setState({ manuscripts: [manuscript("a")] });
     fake.answer("get_manuscripts", { error: "Not authenticated" });

@@ -18,6 +18,8 @@ export interface RunningAnalysis {
   manuscriptId: string;
   type: string;
   startedAt: number;
+  /** The stored result of the run's type is gone: from here on a row of that type is the run's. */
+  resultCleared: boolean;
 }
 
 export interface AppData {
@@ -34,6 +36,8 @@ export interface AppActions {
   importManuscript(): Promise<Manuscript | null>;
   deleteManuscript(id: string): Promise<void>;
   clearError(): void;
+  /** A failure for the library's banner, as the back end worded it. */
+  showError(text: string): void;
   /** Marks a run as under way, stamped with the current time; returns the marker. */
   setRunningAnalysis(manuscriptId: string, type: string): RunningAnalysis;
   /**
@@ -41,6 +45,10 @@ export interface AppActions {
    * and start), so a run that ends never clears the marker of a newer one.
    */
   clearRunningAnalysis(run?: Pick<RunningAnalysis, "manuscriptId" | "startedAt">): void;
+  /** Notes that the run has deleted the old result of its type, while the marker still names it. */
+  markResultCleared(run: Pick<RunningAnalysis, "manuscriptId" | "startedAt">): void;
+  /** A balance just read by a screen. */
+  setCreditBalance(balance: number): void;
   fetchCreditBalance(accessToken: string | null, email?: string | null): Promise<void>;
   /** Forgets the signed-out user's data; a running analysis marker stays for its screen. */
   resetForSignOut(): void;
@@ -70,6 +78,11 @@ export async function importManuscriptFile(): Promise<Manuscript | null> {
 // in, so an older answer arriving late never replaces a newer balance.
 let balanceReadsStarted = 0;
 let balanceReadShown = 0;
+
+/** Whether the marker is that run's: the same manuscript and the same start. */
+export function namesRun(marker: RunningAnalysis | null, run: Pick<RunningAnalysis, "manuscriptId" | "startedAt">): boolean {
+  return marker !== null && marker.manuscriptId === run.manuscriptId && marker.startedAt === run.startedAt;
+}
 
 export const useAppStore = create<AppState>()((set, get) => ({
   ...initialAppData,
@@ -109,16 +122,30 @@ export const useAppStore = create<AppState>()((set, get) => ({
     set({ error: null });
   },
 
+  showError(text) {
+    set({ error: text });
+  },
+
   setRunningAnalysis(manuscriptId, type) {
-    const runningAnalysis = { manuscriptId, type, startedAt: Date.now() };
+    const runningAnalysis = { manuscriptId, type, startedAt: Date.now(), resultCleared: false };
     set({ runningAnalysis });
     return runningAnalysis;
   },
 
   clearRunningAnalysis(run) {
-    const marker = get().runningAnalysis;
-    if (run && (marker?.manuscriptId !== run.manuscriptId || marker.startedAt !== run.startedAt)) return;
+    if (run && !namesRun(get().runningAnalysis, run)) return;
     set({ runningAnalysis: null });
+  },
+
+  markResultCleared(run) {
+    const marker = get().runningAnalysis;
+    if (marker !== null && namesRun(marker, run)) set({ runningAnalysis: { ...marker, resultCleared: true } });
+  },
+
+  setCreditBalance(creditBalance) {
+    // A balance read elsewhere is the newest: a read already under way cannot replace it.
+    balanceReadShown = ++balanceReadsStarted;
+    set({ creditBalance });
   },
 
   async fetchCreditBalance(accessToken, email) {

@@ -2,6 +2,7 @@ import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
 import type { RawBody } from "@/lib/bridge/transport";
+import type { Notice } from "@/lib/i18n/notice";
 import { installFakeTransport } from "@/test/fake-transport";
 import { type ExportErrorKey, exportErrorKey, exportReportPdf, useReportExport } from "./export-report-pdf";
 import { sampleManuscript, sampleRow } from "./report-samples";
@@ -27,8 +28,7 @@ function screen() {
   return {
     log,
     setExporting: (on: boolean) => log.push(on ? "exporting" : "done"),
-    setError: (text: string | null) => log.push(`error:${text}`),
-    translate: (key: ExportErrorKey) => `t(${key})`,
+    setError: (notice: Notice | null) => log.push(`error:${notice === null || !("key" in notice) ? null : `t(${notice.key})`}`),
   };
 }
 
@@ -174,6 +174,6 @@ describe("useReportExport", () => {
     expect(result.current.exporting).toBe(false);
     expect(render).toHaveBeenCalledTimes(1);
     expect(setError).toHaveBeenCalledWith(null);
-    expect(setError).not.toHaveBeenCalledWith(expect.stringContaining("export"));
+    expect(setError).not.toHaveBeenCalledWith(expect.objectContaining({ key: expect.stringContaining("export") }));
   });
 });

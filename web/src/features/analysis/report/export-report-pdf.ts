@@ -3,14 +3,14 @@
  * to save it, and writes it through the file commands the save dialog has just admitted for that
  * one path. Rendering comes first, so a report that cannot be made never opens the dialog. The
  * PDF library is loaded by import() on the first export; the page's start-up never pays for it.
- * Failures reach the screen's banner in the interface language. Everything that reads the row
+ * Failures reach the screen's banner as catalogue keys, worded in the interface language there. Everything that reads the row
  * lives in the loaded module too, so the page's own script grows by this file only.
  */
 import { useCallback, useRef, useState } from "react";
-import { useTranslation } from "react-i18next";
 import { removeFile, saveFileDialog, writeFile } from "@/lib/bridge/plugins";
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
 import { failureText } from "@/lib/bridge/transport";
+import type { Notice } from "@/lib/i18n/notice";
 
 export type ExportErrorKey =
   | "analysis.export_error_permission"
@@ -37,8 +37,7 @@ export interface ExportSource {
 
 export interface ExportScreen {
   setExporting(exporting: boolean): void;
-  setError(text: string | null): void;
-  translate(key: ExportErrorKey): string;
+  setError(notice: Notice | null): void;
 }
 
 const loadRenderer = () => import("./render-report");
@@ -57,7 +56,7 @@ export async function exportReportPdf({ manuscript, row }: ExportSource, screen:
     await removeFile(path).catch(() => undefined);
     await writeFile(path, bytes);
   } catch (failure) {
-    screen.setError(screen.translate(exportErrorKey(failureText(failure))));
+    screen.setError({ key: exportErrorKey(failureText(failure)) });
   } finally {
     screen.setExporting(false);
   }
@@ -67,8 +66,7 @@ export async function exportReportPdf({ manuscript, row }: ExportSource, screen:
  * The analysis screen's export: the exporting flag, and the handler of its button, which
  * exports the manuscript and row the screen shows at the moment of the click.
  */
-export function useReportExport(source: ExportSource, setError: (text: string | null) => void) {
-  const { t } = useTranslation();
+export function useReportExport(source: ExportSource, setError: (notice: Notice | null) => void) {
   const [exporting, setExporting] = useState(false);
   const running = useRef(false);
   const { manuscript, row } = source;
@@ -76,10 +74,10 @@ export function useReportExport(source: ExportSource, setError: (text: string | 
     if (running.current) return;
     running.current = true;
     try {
-      await exportReportPdf({ manuscript, row }, { setExporting, setError, translate: (key) => t(key) });
+      await exportReportPdf({ manuscript, row }, { setExporting, setError });
     } finally {
       running.current = false;
     }
-  }, [manuscript, row, setError, t]);
+  }, [manuscript, row, setError]);
   return { exporting, exportReportPdf: start };
 }

@@ -1,0 +1,21 @@
+/* A screen's breadcrumb: its steps as links, "›" between them. */
+import { Fragment } from "react";
+import { BreadcrumbLink } from "./breadcrumb-link";
+
+export interface BreadcrumbStep {
+  to: string;
+  label: string;
+}
+
+export function Breadcrumb({ steps }: { steps: readonly BreadcrumbStep[] }) {
+  return (
+    <nav className="breadcrumb">
+      {steps.map((step, i) => (
+        <Fragment key={step.to}>
+          {i > 0 && <span className="breadcrumb-sep">›</span>}
+          <BreadcrumbLink to={step.to}>{step.label}</BreadcrumbLink>
+        </Fragment>
+      ))}
+    </nav>
+  );
+}
