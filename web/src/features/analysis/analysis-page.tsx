@@ -86,7 +86,7 @@ function AnalysisScreen({ id }: { id: string }) {
               {t("nav.library")}
             </Link>
             <span className="breadcrumb-sep">›</span>
-            <Link to={`/manuscript/${id}`} className="breadcrumb-link">
+            <Link to={`/manuscript/${id}`} className="breadcrumb-link" title={manuscript?.title}>
               {manuscript?.title ?? "—"}
             </Link>
           </nav>

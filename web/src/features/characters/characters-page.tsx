@@ -35,7 +35,9 @@ export function CharactersPage() {
           <div className="breadcrumb">
             <BreadcrumbLink to="/library">{t("nav.library")}</BreadcrumbLink>
             <span className="breadcrumb-sep">›</span>
-            <BreadcrumbLink to={`/manuscript/${id}`}>{manuscript?.title ?? "—"}</BreadcrumbLink>
+            <BreadcrumbLink to={`/manuscript/${id}`} title={manuscript?.title}>
+              {manuscript?.title ?? "—"}
+            </BreadcrumbLink>
           </div>
           <h1 className="page-title">{t("characters.title")}</h1>
         </div>

@@ -23,7 +23,9 @@ export function PendingCharacterCard({ character, allCharacters, onApprove, onDe
   return (
     <div className="cr-pending-card card">
       <div className="cr-pending-header">
-        <div className="cr-pending-name">{character.canonical_name}</div>
+        <div className="cr-pending-name" title={character.canonical_name}>
+          {character.canonical_name}
+        </div>
         <div className="cr-pending-meta">
           {appearanceText(t, character, "pending")}
           {character.aliases && ` · ${t("characters.also", { aliases: character.aliases })}`}
@@ -40,7 +42,10 @@ export function PendingCharacterCard({ character, allCharacters, onApprove, onDe
       )}
       {merging ? (
         <div className="cr-merge-row">
-          <select className="cr-merge-select" value={target} onChange={(e) => setTarget(e.target.value)}>
+          <select
+            className="cr-merge-select"
+            aria-label={t("characters.merge_into")}
+            value={target} onChange={(e) => setTarget(e.target.value)}>
             <option value="">{t("characters.merge_into")}</option>
             {targets.map((c) => (
               <option key={c.id} value={c.id}>
