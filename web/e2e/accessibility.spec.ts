@@ -3,6 +3,7 @@
  * finding. Colour contrast is reported, not failed: the palette's colours are given, and the
  * findings are written to the test's output as their ratios.
  */
+import { writeFileSync } from "node:fs";
 import AxeBuilder from "@axe-core/playwright";
 import type { Page, TestInfo } from "@playwright/test";
 import { expect, presetPrefs, signIn, test } from "./host";
@@ -40,7 +41,8 @@ async function audit(page: Page, screen: string, contrast: ContrastNote[]): Prom
 
 async function report(testInfo: TestInfo, contrast: ContrastNote[]): Promise<void> {
   const lines = contrast.map((c) => `${c.screen}\t${c.target}\t${c.ratio}`);
-  await testInfo.attach("contrast.tsv", { body: lines.join("\n"), contentType: "text/tab-separated-values" });
+  writeFileSync(testInfo.outputPath("contrast.tsv"), lines.join("\n"));
+  await testInfo.attach("contrast.tsv", { path: testInfo.outputPath("contrast.tsv"), contentType: "text/tab-separated-values" });
 }
 
 for (const theme of ["light", "dark"] as const) {
@@ -61,6 +63,8 @@ for (const theme of ["light", "dark"] as const) {
     });
 
     test("every signed-in screen and dialog", async ({ page, host }, testInfo) => {
+      // Nine full checks on one road: axe takes seconds per screen on a busy machine.
+      test.setTimeout(300_000);
       const contrast: ContrastNote[] = [];
       await page.goto(host.url);
       await signIn(page);

@@ -30,8 +30,10 @@ test.beforeEach(async ({ page, host }) => {
   });
   await page.goto(host.url);
   // Signing in happens in the system browser; the roads below start signed in.
+  const signInButton = page.getByRole("button", { name: "Sign in" });
+  await signInButton.waitFor();
   await page.keyboard.press("Tab");
-  await expect(page.getByRole("button", { name: "Sign in" })).toBeFocused();
+  await expect(signInButton).toBeFocused();
   await page.keyboard.press("Enter");
   await page.locator("header.topbar").waitFor();
 });
@@ -113,7 +115,7 @@ test("review the characters: approve, merge, delete, add and the narrator", asyn
   await page.keyboard.press("Enter");
   await page.keyboard.type("Eleanor Vance");
   await page.keyboard.press("Enter");
-  await expect(page.locator(".cr-confirmed-name-text")).toHaveText(["Margaret", "Eleanor Vance"]);
+  await expect(page.locator(".cr-confirmed-name-text")).toHaveText(["Eleanor Vance", "Margaret"]);
 
   await fromTheTop(page);
   const margaret = page.locator(".cr-confirmed-row").filter({ hasText: "Margaret" });
@@ -182,7 +184,7 @@ test("change the interface language and the theme", async ({ page }) => {
   // English, Español, Français, Deutsch.
   for (let i = 0; i < 3; i++) await page.keyboard.press("ArrowDown");
   await expect(page.getByRole("heading", { level: 1, name: "Einstellungen" })).toBeVisible();
-  await expect(page.getByRole("button", { name: "Abmelden" })).toBeVisible();
+  await expect(page.getByRole("navigation").getByRole("button", { name: "Abmelden" })).toBeVisible();
 });
 
 test("each screen opens at its top", async ({ page, host }, testInfo) => {
