@@ -1,4 +1,4 @@
-import { fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen } from "@testing-library/react";
 import { I18nextProvider } from "react-i18next";
 import { RouterProvider, createMemoryRouter } from "react-router";
 import { describe, expect, it, vi } from "vitest";
@@ -26,5 +26,23 @@ describe("app layout", () => {
     fireEvent.click(screen.getByRole("button", { name: "← Zurück zur Bibliothek" }));
     expect(await screen.findByText("shelf")).toBeTruthy();
     expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it("opens each screen at the top of the shared scroller", async () => {
+    const router = createMemoryRouter(
+      [{ element: <AppLayout />, children: [{ path: "/a", element: <p>first</p> }, { path: "/b", element: <p>second</p> }] }],
+      { initialEntries: ["/a"] },
+    );
+    render(
+      <I18nextProvider i18n={createI18n("en")}>
+        <RouterProvider router={router} />
+      </I18nextProvider>,
+    );
+    const main = document.querySelector("main") as HTMLElement;
+    main.scrollTop = 535;
+    expect(main.scrollTop).toBe(535);
+    await act(() => router.navigate("/b"));
+    expect(screen.getByText("second")).toBeTruthy();
+    expect(main.scrollTop).toBe(0);
   });
 });

@@ -1,3 +1,4 @@
+import { useLayoutEffect, useRef } from "react";
 import { useTranslation } from "react-i18next";
 import { Outlet, useLocation, useNavigate } from "react-router";
 import { ErrorBoundary } from "@/components/error-boundary";
@@ -19,10 +20,15 @@ function ScreenFailed() {
 
 export function AppLayout() {
   const { pathname } = useLocation();
+  const main = useRef<HTMLElement>(null);
+  // The screens share one scroller: each one opens at its top, not where the last one was left.
+  useLayoutEffect(() => {
+    if (main.current) main.current.scrollTop = 0;
+  }, [pathname]);
   return (
     <div className="app-layout">
       <TopBar />
-      <main className="main-content">
+      <main ref={main} className="main-content">
         <ErrorBoundary key={pathname} fallback={() => <ScreenFailed />}>
           <Outlet />
         </ErrorBoundary>

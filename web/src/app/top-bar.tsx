@@ -18,18 +18,25 @@ export function TopBar() {
     <header className="topbar">
       <div className="topbar-left">
         {!NO_BACK_BUTTON.includes(pathname) && (
-          <button type="button" className="topbar-back" data-tooltip={t("nav.back")} onClick={() => void navigate(-1)}>
+          <button
+            type="button"
+            className="topbar-back"
+            aria-label={t("nav.back")}
+            data-tooltip={t("nav.back")}
+            onClick={() => void navigate(-1)}
+          >
             ←
           </button>
         )}
-        <span className="topbar-logo" onClick={() => void navigate("/library", { replace: false })}>
+        <button type="button" className="topbar-logo" onClick={() => void navigate("/library", { replace: false })}>
           Quorvel
-        </span>
+        </button>
       </div>
       <nav className="topbar-nav">
         <button
           type="button"
           className={pathname === "/settings" ? "topbar-link active" : "topbar-link"}
+          aria-current={pathname === "/settings" ? "page" : undefined}
           onClick={() => void navigate("/settings")}
         >
           {t("nav.settings")}

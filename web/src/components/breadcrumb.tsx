@@ -1,4 +1,4 @@
-/* A screen's breadcrumb: its steps as links, "›" between them. */
+/* A screen's breadcrumb: its steps as links, "›" between them; a step cut short shows its whole text on hover. */
 import { Fragment } from "react";
 import { BreadcrumbLink } from "./breadcrumb-link";
 
@@ -13,7 +13,7 @@ export function Breadcrumb({ steps }: { steps: readonly BreadcrumbStep[] }) {
       {steps.map((step, i) => (
         <Fragment key={step.to}>
           {i > 0 && <span className="breadcrumb-sep">›</span>}
-          <BreadcrumbLink to={step.to}>{step.label}</BreadcrumbLink>
+          <BreadcrumbLink to={step.to} title={step.label}>{step.label}</BreadcrumbLink>
         </Fragment>
       ))}
     </nav>

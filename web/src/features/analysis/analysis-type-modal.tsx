@@ -3,9 +3,10 @@
  * button, enabled only when the known balance covers that cost. It shows the balance the store
  * holds and fetches nothing by itself; the refresh link asks for it again.
  */
-import { type MouseEvent, useEffect, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { CreditCoinIcon } from "@/components/credit-coin-icon";
+import { Modal } from "@/components/modal";
 import type { AnalysisType } from "@/lib/bridge/records";
 import { ANALYSIS_TYPES, analysisCosts } from "./analysis-types";
 
@@ -61,60 +62,47 @@ export function AnalysisTypeModal({ preselect, onConfirm, onCancel, creditBalanc
   const { t } = useTranslation();
   const [selected, setSelected] = useState<AnalysisType>(preselect);
 
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape") onCancel();
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, [onCancel]);
-
-  const onOverlay = (event: MouseEvent) => {
-    if (event.target === event.currentTarget) onCancel();
-  };
-
   return (
-    <div className="analysis-modal-overlay" onClick={onOverlay}>
-      <div className="analysis-modal" role="dialog" aria-modal="true" aria-labelledby="analysis-modal-title">
-        <h2 id="analysis-modal-title" className="analysis-modal-title">
-          {t("analysis.modal_title")}
-        </h2>
-        <p className="analysis-modal-subtitle">{t("analysis.modal_subtitle")}</p>
-        <div className="analysis-type-options">
-          {ANALYSIS_TYPES.map((type) => (
-            <button
-              key={type}
-              type="button"
-              className={type === selected ? "analysis-type-option selected" : "analysis-type-option"}
-              aria-pressed={type === selected}
-              onClick={() => setSelected(type)}
-            >
-              <span className="analysis-type-option-head">
-                <span className="analysis-type-option-title">
-                  {type !== "standard" && "✦ "}
-                  {t(`analysis.modal_${type}_title`)}
-                </span>
-                <span className="analysis-type-option-credit">{t(`analysis.modal_${type}_credit`)}</span>
-              </span>
-              <span className="analysis-type-option-desc">{t(`analysis.modal_${type}_desc`)}</span>
-            </button>
-          ))}
-        </div>
-        <BalanceLine type={selected} balance={creditBalance} onRefresh={onRefreshBalance} />
-        <div className="analysis-modal-actions">
-          <button type="button" className="btn btn-ghost" onClick={onCancel}>
-            {t("analysis.dismiss")}
-          </button>
+    <Modal labelledBy="analysis-modal-title" onClose={onCancel} overlayClassName="analysis-modal-overlay" className="analysis-modal">
+      <h2 id="analysis-modal-title" className="analysis-modal-title">
+        {t("analysis.modal_title")}
+      </h2>
+      <p className="analysis-modal-subtitle">{t("analysis.modal_subtitle")}</p>
+      <div className="analysis-type-options">
+        {ANALYSIS_TYPES.map((type) => (
           <button
+            key={type}
             type="button"
-            className="btn btn-primary"
-            disabled={!canRun(selected, creditBalance)}
-            onClick={() => onConfirm(selected)}
+            className={type === selected ? "analysis-type-option selected" : "analysis-type-option"}
+            aria-pressed={type === selected}
+            data-autofocus={type === selected ? true : undefined}
+            onClick={() => setSelected(type)}
           >
-            {t(RUN_LABELS[selected])}
+            <span className="analysis-type-option-head">
+              <span className="analysis-type-option-title">
+                {type !== "standard" && "✦ "}
+                {t(`analysis.modal_${type}_title`)}
+              </span>
+              <span className="analysis-type-option-credit">{t(`analysis.modal_${type}_credit`)}</span>
+            </span>
+            <span className="analysis-type-option-desc">{t(`analysis.modal_${type}_desc`)}</span>
           </button>
-        </div>
+        ))}
       </div>
-    </div>
+      <BalanceLine type={selected} balance={creditBalance} onRefresh={onRefreshBalance} />
+      <div className="analysis-modal-actions">
+        <button type="button" className="btn btn-ghost" onClick={onCancel}>
+          {t("analysis.dismiss")}
+        </button>
+        <button
+          type="button"
+          className="btn btn-primary"
+          disabled={!canRun(selected, creditBalance)}
+          onClick={() => onConfirm(selected)}
+        >
+          {t(RUN_LABELS[selected])}
+        </button>
+      </div>
+    </Modal>
   );
 }

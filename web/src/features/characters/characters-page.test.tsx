@@ -123,7 +123,7 @@ describe("character review: each command's effect on the screen", () => {
       ["Margaret | 7 appearances", "Harbour | 3 appearances", "Thomas | 5 appearances · Tom, Tommy"]],
     ["delete a pending name", "delete_character", ({ card }) => click(card("Eleanor"), "Delete"), { characterId: "p2" }, null, ["Harbour"],
       ["Margaret | 7 appearances", "Thomas | 5 appearances · Tom, Tommy"]],
-    ["remove a confirmed one", "delete_character", ({ row }) => click(row("Margaret"), "✕"), { characterId: "c1" }, null, ["Harbour", "Eleanor"],
+    ["remove a confirmed one", "delete_character", ({ row }) => click(row("Margaret"), "Delete"), { characterId: "c1" }, null, ["Harbour", "Eleanor"],
       ["Thomas | 5 appearances · Tom, Tommy"]],
     ["merge", "merge_characters", ({ card }) => {
       click(card("Harbour"), "Merge into…");
@@ -258,7 +258,7 @@ describe("character review: the narrator", () => {
   it("names only an exact match, and keeps the name when its character is removed", async () => {
     await open(CAST, "first_person", "Thomas");
     expect(badges()).toStrictEqual(["Thomas"]);
-    click(row("Thomas"), "✕");
+    click(row("Thomas"), "Delete");
     await waitFor(() => expect(badges()).toStrictEqual([]));
     expect(hint()?.querySelector("strong")?.textContent).toBe("Thomas");
     expect(fake.sent("set_narrator")).toHaveLength(0);

@@ -16,7 +16,9 @@ export function ConfirmedCharacterRow({ character, isNarrator, showNarratorButto
   return (
     <div className="cr-confirmed-row">
       <div className="cr-confirmed-name">
-        {character.canonical_name}
+        <span className="cr-confirmed-name-text" title={character.canonical_name}>
+          {character.canonical_name}
+        </span>
         {isNarrator && <span className="cr-narrator-badge">narrator</span>}
       </div>
       <div className="cr-confirmed-meta">
@@ -34,7 +36,13 @@ export function ConfirmedCharacterRow({ character, isNarrator, showNarratorButto
             {narratorLabel}
           </button>
         )}
-        <button type="button" className="btn btn-ghost btn-compact" title={t("characters.remove")} onClick={onDelete}>
+        <button
+          type="button"
+          className="btn btn-ghost btn-compact"
+          aria-label={t("characters.delete")}
+          title={t("characters.delete")}
+          onClick={onDelete}
+        >
           {t("characters.remove")}
         </button>
       </div>

@@ -1,5 +1,5 @@
 /* A name the extraction was unsure of: approve it, merge it into a confirmed character, or delete it. */
-import { useState } from "react";
+import { useLayoutEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import type { Character } from "@/lib/bridge/records";
 import { appearanceText } from "./appearance-text";
@@ -17,13 +17,23 @@ export function PendingCharacterCard({ character, allCharacters, onApprove, onDe
   const { t } = useTranslation();
   const [merging, setMerging] = useState(false);
   const [target, setTarget] = useState("");
+  // After a cancelled merge the keyboard carries on from the button that opened it.
+  const mergeOpener = useRef<HTMLButtonElement>(null);
+  const refocusOpener = useRef(false);
+  useLayoutEffect(() => {
+    if (merging || !refocusOpener.current) return;
+    refocusOpener.current = false;
+    mergeOpener.current?.focus();
+  }, [merging]);
   const targets = allCharacters.filter((c) => c.nlp_verified && c.id !== character.id);
   const snippets = snippetsOf(character);
 
   return (
     <div className="cr-pending-card card">
       <div className="cr-pending-header">
-        <div className="cr-pending-name">{character.canonical_name}</div>
+        <div className="cr-pending-name" title={character.canonical_name}>
+          {character.canonical_name}
+        </div>
         <div className="cr-pending-meta">
           {appearanceText(t, character, "pending")}
           {character.aliases && ` · ${t("characters.also", { aliases: character.aliases })}`}
@@ -40,7 +50,11 @@ export function PendingCharacterCard({ character, allCharacters, onApprove, onDe
       )}
       {merging ? (
         <div className="cr-merge-row">
-          <select className="cr-merge-select" value={target} onChange={(e) => setTarget(e.target.value)}>
+          <select
+            className="cr-merge-select"
+            aria-label={t("characters.merge_into")}
+            autoFocus
+            value={target} onChange={(e) => setTarget(e.target.value)}>
             <option value="">{t("characters.merge_into")}</option>
             {targets.map((c) => (
               <option key={c.id} value={c.id}>
@@ -51,7 +65,14 @@ export function PendingCharacterCard({ character, allCharacters, onApprove, onDe
           <button type="button" className="btn btn-primary" disabled={target === ""} onClick={() => onMerge(target)}>
             {t("characters.merge")}
           </button>
-          <button type="button" className="btn btn-ghost" onClick={() => setMerging(false)}>
+          <button
+            type="button"
+            className="btn btn-ghost"
+            onClick={() => {
+              refocusOpener.current = true;
+              setMerging(false);
+            }}
+          >
             {t("characters.cancel")}
           </button>
         </div>
@@ -61,7 +82,7 @@ export function PendingCharacterCard({ character, allCharacters, onApprove, onDe
             {t("characters.approve")}
           </button>
           {targets.length > 0 && (
-            <button type="button" className="btn btn-ghost" onClick={() => setMerging(true)}>
+            <button ref={mergeOpener} type="button" className="btn btn-ghost" onClick={() => setMerging(true)}>
               {t("characters.merge_into")}
             </button>
           )}

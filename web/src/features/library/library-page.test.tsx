@@ -197,6 +197,8 @@ describe("library screen", () => {
       message: "Delete this manuscript? This cannot be undone.",
       title: "Delete manuscript",
       kind: "warning",
+      okButtonLabel: "Delete",
+      cancelButtonLabel: "Cancel",
     });
     if (reply) await waitFor(() => expect(fake.sent("delete_manuscript").map((c) => c.args)).toStrictEqual([{ id: "a" }]));
     if (banner) expect((await screen.findByRole("alert")).textContent).toContain(banner);
@@ -205,5 +207,21 @@ describe("library screen", () => {
     expect(fake.sent("delete_manuscript")).toHaveLength(reply ? 1 : 0);
     expect(fake.sent("get_manuscripts")).toHaveLength(1);
     if (!banner) expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it("asks the delete confirmation with every word, buttons included, in the interface language", async () => {
+    fake.answer("get_manuscripts", { value: [manuscriptRecord({ id: "a" })] });
+    fake.answer("plugin:dialog|confirm", { value: false });
+    renderLibrary({ language: "de" });
+    await waitFor(() => expect(cards()).toHaveLength(1));
+    fireEvent.click(within(cards()[0] as HTMLElement).getByRole("button", { name: "Löschen" }));
+    await waitFor(() => expect(fake.sent("plugin:dialog|confirm")).toHaveLength(1));
+    expect(fake.sent("plugin:dialog|confirm")[0]?.args).toStrictEqual({
+      message: "Dieses Manuskript löschen? Das kann nicht rückgängig gemacht werden.",
+      title: "Manuskript löschen",
+      kind: "warning",
+      okButtonLabel: "Löschen",
+      cancelButtonLabel: "Abbrechen",
+    });
   });
 });

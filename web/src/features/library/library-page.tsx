@@ -77,6 +77,8 @@ export function LibraryPage() {
         const confirmed = await confirmDialog(t("library.delete_confirm"), {
           title: t("library.delete_confirm_title"),
           kind: "warning",
+          okLabel: t("library.delete"),
+          cancelLabel: t("library.delete_confirm_cancel"),
         });
         if (confirmed) await deleteManuscript(id);
       } catch (failure) {

@@ -14,8 +14,12 @@ export const ManuscriptCard = memo(function ManuscriptCard({ manuscript, onOpen,
   const { id, title, author, word_count, file_format, language_code } = manuscript;
   return (
     <div className="card manuscript-card" onClick={() => onOpen(id)}>
-      <div className="manuscript-card-title">{title}</div>
-      <div className="manuscript-card-author">{author ?? t("library.unknown_author")}</div>
+      <div className="manuscript-card-title" title={title}>
+        {title}
+      </div>
+      <div className="manuscript-card-author" title={author ?? undefined}>
+        {author ?? t("library.unknown_author")}
+      </div>
       <div className="manuscript-card-meta">
         {word_count !== null && <span className="meta-pill">{t("library.words", { count: word_count.toLocaleString() })}</span>}
         {file_format !== null && <span className="meta-pill neutral">.{file_format}</span>}

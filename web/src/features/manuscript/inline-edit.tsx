@@ -1,9 +1,11 @@
 /*
- * Text that turns into an input when clicked. Enter or leaving the input saves, once;
- * Escape closes it without saving. The input stays until the save has been answered, so the
- * typed text does not flicker back to the old one.
+ * Text that turns into an input when clicked, or on Enter or Space once Tab has reached it.
+ * Enter or leaving the input saves, once; Escape closes it without saving. The input stays
+ * until the save has been answered, so the typed text does not flicker back to the old one.
+ * Closed from the keyboard, focus goes back to the text, so Tab continues from there.
  */
 import { type ReactNode, useLayoutEffect, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
 
 /** The trimmed new title, or null when nothing is to be sent (blank or unchanged). */
 export function titleToSave(text: string, current: string): string | null {
@@ -30,15 +32,22 @@ interface Props {
 }
 
 export function InlineEdit({ shown, initial, viewClassName, inputClassName, onCommit }: Props) {
+  const { t } = useTranslation();
   const [editing, setEditing] = useState(false);
   const [text, setText] = useState("");
   const settled = useRef(false);
   const input = useRef<HTMLInputElement>(null);
+  const view = useRef<HTMLDivElement>(null);
+  const refocusView = useRef(false);
 
   useLayoutEffect(() => {
-    if (!editing) return;
-    input.current?.focus();
-    input.current?.select();
+    if (editing) {
+      input.current?.focus();
+      input.current?.select();
+    } else if (refocusView.current) {
+      refocusView.current = false;
+      view.current?.focus();
+    }
   }, [editing]);
 
   const open = () => {
@@ -61,7 +70,19 @@ export function InlineEdit({ shown, initial, viewClassName, inputClassName, onCo
 
   if (!editing) {
     return (
-      <div className={`${viewClassName} inline-editable`} title="Click to edit" onClick={open}>
+      <div
+        ref={view}
+        className={`${viewClassName} inline-editable`}
+        title={t("manuscript.edit_hint")}
+        role="button"
+        tabIndex={0}
+        onClick={open}
+        onKeyDown={(e) => {
+          if (e.key !== "Enter" && e.key !== " ") return;
+          e.preventDefault();
+          open();
+        }}
+      >
         {shown}
       </div>
     );
@@ -77,9 +98,11 @@ export function InlineEdit({ shown, initial, viewClassName, inputClassName, onCo
         // Enter that ends an input-method composition picks the characters; it does not save.
         if (e.key === "Enter" && !e.nativeEvent.isComposing) {
           e.preventDefault();
+          refocusView.current = true;
           void commit();
         } else if (e.key === "Escape") {
           e.preventDefault();
+          refocusView.current = true;
           cancel();
         }
       }}

@@ -172,6 +172,26 @@ describe("editing the title and the author in place", () => {
     expect(fake.sent("get_manuscript")).toHaveLength(1);
   });
 
+  it.each([
+    ["Enter", "Enter", { title: "Ebb", author: "Jo" }, "Ebb"],
+    [" ", "Escape", null, "Tides"],
+  ])("opens on %j from the keyboard, ends on %s and gives focus back to the text", async (openKey, endKey, sent, shown) => {
+    serve(manuscriptRecord({ id: "m1", title: "Tides", author: "Jo" }));
+    renderPage();
+    const title = (await screen.findAllByRole("button", { name: "Tides" }))[0]!;
+    expect(title.tabIndex).toBe(0);
+    title.focus();
+    fireEvent.keyDown(title, { key: openKey });
+    const input = document.querySelector<HTMLInputElement>(".inline-edit-title")!;
+    expect(document.activeElement).toBe(input);
+    fireEvent.change(input, { target: { value: "Ebb" } });
+    await act(async () => fireEvent.keyDown(input, { key: endKey }));
+    await waitFor(() => expect(document.querySelector("input")).toBeNull());
+    expect(fake.sent("update_manuscript").map((c) => c.args)).toStrictEqual(sent === null ? [] : [{ manuscriptId: "m1", ...sent }]);
+    expect(document.activeElement?.textContent).toBe(shown);
+    expect(document.activeElement?.getAttribute("role")).toBe("button");
+  });
+
   it("a failed save replaces the screen with the back end's text", async () => {
     serve(manuscriptRecord({ id: "m1", title: "Tides" }));
     fake.answer("update_manuscript", { error: "database is locked" });

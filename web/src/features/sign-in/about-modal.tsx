@@ -1,5 +1,6 @@
 /* What the application does, how an analysis works and where the data stays, in eight languages. */
 import { Fragment, useState } from "react";
+import { Modal } from "@/components/modal";
 import { type AboutSection, aboutTextFor } from "./about-texts";
 import { NibMark } from "./nib-mark";
 import { aboutLanguageNames, signInTaglines } from "./taglines";
@@ -28,44 +29,36 @@ export function AboutModal({ initialLang, onClose }: AboutModalProps) {
   const sections = [text.what, text.how, text.privacy];
 
   return (
-    <>
-      {/* A veil in the content colour over the screen behind. */}
-      <div className="about-veil" onClick={onClose} />
-      <div
-        className="about-frame"
-        onClick={(e) => {
-          if (e.target === e.currentTarget) onClose();
-        }}
-      >
-        <div role="dialog" aria-modal="true" lang={lang} className="about-dialog">
-          <button type="button" className="about-close" aria-label="Close" onClick={onClose}>
-            ✕
-          </button>
-          <div className="about-brand">
-            <NibMark size={24} maskId="slit-sm" />
-            <span className="about-brand-word">Quorvel</span>
-          </div>
-          <div className="about-langs">
-            {signInTaglines.map(({ lang: code }) => (
-              <button
-                key={code}
-                type="button"
-                className="about-lang"
-                aria-pressed={code === lang}
-                onClick={() => setLang(code)}
-              >
-                {aboutLanguageNames[code]}
-              </button>
-            ))}
-          </div>
-          {sections.map((section, i) => (
-            <Fragment key={i}>
-              {i > 0 && <div className="about-divider" />}
-              <Section section={section} />
-            </Fragment>
-          ))}
-        </div>
+    <Modal labelledBy="about-title" onClose={onClose} overlayClassName="about-frame" className="about-dialog" lang={lang}>
+      <button type="button" className="about-close" aria-label="Close" onClick={onClose}>
+        ✕
+      </button>
+      <div className="about-brand">
+        <NibMark size={24} maskId="slit-sm" />
+        <h2 id="about-title" className="about-brand-word">
+          Quorvel
+        </h2>
       </div>
-    </>
+      <div className="about-langs">
+        {signInTaglines.map(({ lang: code }) => (
+          <button
+            key={code}
+            type="button"
+            className="about-lang"
+            lang={code}
+            aria-pressed={code === lang}
+            onClick={() => setLang(code)}
+          >
+            {aboutLanguageNames[code]}
+          </button>
+        ))}
+      </div>
+      {sections.map((section, i) => (
+        <Fragment key={i}>
+          {i > 0 && <div className="about-divider" />}
+          <Section section={section} />
+        </Fragment>
+      ))}
+    </Modal>
   );
 }

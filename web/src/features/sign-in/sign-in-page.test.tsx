@@ -142,14 +142,19 @@ describe("about dialog", () => {
     expect(screen.queryByRole("dialog")).toBeNull();
   });
 
-  it("closes with the close button and the veil", () => {
+  it("closes with the close button and with Escape, and gives focus back to its opener", () => {
     renderPage(() => Promise.resolve());
     advance(STEP_MS);
-    fireEvent.click(screen.getByRole("button", { name: "More info" }));
+    const opener = screen.getByRole("button", { name: "More info" });
+    opener.focus();
+    fireEvent.click(opener);
+    expect(screen.getByRole("dialog", { name: "Quorvel" }).contains(document.activeElement)).toBe(true);
     fireEvent.click(screen.getByRole("button", { name: "Close" }));
     expect(screen.queryByRole("dialog")).toBeNull();
-    fireEvent.click(screen.getByRole("button", { name: "More info" }));
-    fireEvent.click(document.querySelector(".about-veil") as Element);
+    expect(document.activeElement).toBe(opener);
+    fireEvent.click(opener);
+    fireEvent.keyDown(document.activeElement as Element, { key: "Escape" });
     expect(screen.queryByRole("dialog")).toBeNull();
+    expect(document.activeElement).toBe(opener);
   });
 });

@@ -22,7 +22,7 @@ const english = flatten(en as unknown as Tree);
 
 describe("English catalogue", () => {
   it("has the 236 screen keys, the screen failure text and the two lists", () => {
-    expect(english.size).toBe(237);
+    expect(english.size).toBe(239);
     expect(english.get("library.greetings")).toHaveLength(8);
     expect(english.get("analysis.tips")).toHaveLength(25);
   });

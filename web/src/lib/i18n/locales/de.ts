@@ -35,6 +35,7 @@ export const de: Catalogue = {
     delete: "Löschen",
     delete_confirm: "Dieses Manuskript löschen? Das kann nicht rückgängig gemacht werden.",
     delete_confirm_title: "Manuskript löschen",
+    delete_confirm_cancel: "Abbrechen",
     words: "{{count}} Wörter",
     dismiss: "Schließen",
   },
@@ -58,6 +59,7 @@ export const de: Catalogue = {
     btn_characters: "Figuren",
     btn_analyse: "✦ Analysieren",
     not_found: "Manuskript nicht gefunden.",
+    edit_hint: "Zum Bearbeiten klicken",
   },
   analysis: {
     title: "Analyse",

@@ -35,6 +35,7 @@ export const en = {
     delete: "Delete",
     delete_confirm: "Delete this manuscript? This cannot be undone.",
     delete_confirm_title: "Delete manuscript",
+    delete_confirm_cancel: "Cancel",
     words: "{{count}} words",
     dismiss: "Dismiss",
   },
@@ -58,6 +59,7 @@ export const en = {
     btn_characters: "Characters",
     btn_analyse: "✦ Analyse",
     not_found: "Manuscript not found.",
+    edit_hint: "Click to edit",
   },
   analysis: {
     title: "Analysis",

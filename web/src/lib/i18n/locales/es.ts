@@ -35,6 +35,7 @@ export const es: Catalogue = {
     delete: "Eliminar",
     delete_confirm: "¿Eliminar este manuscrito? Esta acción no se puede deshacer.",
     delete_confirm_title: "Eliminar manuscrito",
+    delete_confirm_cancel: "Cancelar",
     words: "{{count}} palabras",
     dismiss: "Descartar",
   },
@@ -58,6 +59,7 @@ export const es: Catalogue = {
     btn_characters: "Personajes",
     btn_analyse: "✦ Analizar",
     not_found: "Manuscrito no encontrado.",
+    edit_hint: "Haz clic para editar",
   },
   analysis: {
     title: "Análisis",

@@ -35,6 +35,7 @@ export const fr: Catalogue = {
     delete: "Supprimer",
     delete_confirm: "Supprimer ce manuscrit ? Cette action est irréversible.",
     delete_confirm_title: "Supprimer le manuscrit",
+    delete_confirm_cancel: "Annuler",
     words: "{{count}} mots",
     dismiss: "Fermer",
   },
@@ -58,6 +59,7 @@ export const fr: Catalogue = {
     btn_characters: "Personnages",
     btn_analyse: "✦ Analyser",
     not_found: "Manuscrit introuvable.",
+    edit_hint: "Cliquez pour modifier",
   },
   analysis: {
     title: "Analyse",

@@ -35,6 +35,7 @@ export const it: Catalogue = {
     delete: "Elimina",
     delete_confirm: "Eliminare questo manoscritto? L’operazione non può essere annullata.",
     delete_confirm_title: "Elimina manoscritto",
+    delete_confirm_cancel: "Annulla",
     words: "{{count}} parole",
     dismiss: "Chiudi",
   },
@@ -58,6 +59,7 @@ export const it: Catalogue = {
     btn_characters: "Personaggi",
     btn_analyse: "✦ Analizza",
     not_found: "Manoscritto non trovato.",
+    edit_hint: "Fai clic per modificare",
   },
   analysis: {
     title: "Analisi",

@@ -35,6 +35,7 @@ export const ja: Catalogue = {
     delete: "削除",
     delete_confirm: "この原稿を削除しますか？この操作は元に戻せません。",
     delete_confirm_title: "原稿を削除",
+    delete_confirm_cancel: "キャンセル",
     words: "{{count}}語",
     dismiss: "閉じる",
   },
@@ -58,6 +59,7 @@ export const ja: Catalogue = {
     btn_characters: "登場人物",
     btn_analyse: "✦ 分析する",
     not_found: "原稿が見つかりません。",
+    edit_hint: "クリックして編集",
   },
   analysis: {
     title: "分析",

@@ -35,6 +35,7 @@ export const ko: Catalogue = {
     delete: "삭제",
     delete_confirm: "이 원고를 삭제할까요? 되돌릴 수 없습니다.",
     delete_confirm_title: "원고 삭제",
+    delete_confirm_cancel: "취소",
     words: "{{count}}단어",
     dismiss: "닫기",
   },
@@ -58,6 +59,7 @@ export const ko: Catalogue = {
     btn_characters: "인물",
     btn_analyse: "✦ 분석",
     not_found: "원고를 찾을 수 없습니다.",
+    edit_hint: "클릭하여 편집",
   },
   analysis: {
     title: "분석",

@@ -35,6 +35,7 @@ export const pt: Catalogue = {
     delete: "Excluir",
     delete_confirm: "Excluir este manuscrito? Essa ação não pode ser desfeita.",
     delete_confirm_title: "Excluir manuscrito",
+    delete_confirm_cancel: "Cancelar",
     words: "{{count}} palavras",
     dismiss: "Dispensar",
   },
@@ -58,6 +59,7 @@ export const pt: Catalogue = {
     btn_characters: "Personagens",
     btn_analyse: "✦ Analisar",
     not_found: "Manuscrito não encontrado.",
+    edit_hint: "Clique para editar",
   },
   analysis: {
     title: "Análise",

@@ -35,6 +35,7 @@ export const ru: Catalogue = {
     delete: "Удалить",
     delete_confirm: "Удалить эту рукопись? Это действие нельзя отменить.",
     delete_confirm_title: "Удаление рукописи",
+    delete_confirm_cancel: "Отмена",
     words: "Слов: {{count}}",
     dismiss: "Закрыть",
   },
@@ -58,6 +59,7 @@ export const ru: Catalogue = {
     btn_characters: "Персонажи",
     btn_analyse: "✦ Анализ",
     not_found: "Рукопись не найдена.",
+    edit_hint: "Нажмите, чтобы изменить",
   },
   analysis: {
     title: "Анализ",

@@ -35,6 +35,7 @@ export const zh: Catalogue = {
     delete: "删除",
     delete_confirm: "删除这部手稿？此操作无法撤销。",
     delete_confirm_title: "删除手稿",
+    delete_confirm_cancel: "取消",
     words: "{{count}} 字",
     dismiss: "关闭",
   },
@@ -58,6 +59,7 @@ export const zh: Catalogue = {
     btn_characters: "人物",
     btn_analyse: "✦ 分析",
     not_found: "未找到手稿。",
+    edit_hint: "点击编辑",
   },
   analysis: {
     title: "分析",
