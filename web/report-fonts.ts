@@ -35,7 +35,7 @@ const NOTO_SERIF_CJK_BOLD = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.tt
 const NOTO = "/usr/share/fonts/truetype/noto";
 
 /** Bump when a recipe below changes, so cached files are made again. */
-const RECIPE = "6";
+const RECIPE = "7";
 
 type Recipe =
   | { kind: "woff2"; source: string }
@@ -154,8 +154,8 @@ const RECIPES: Record<FontId, Recipe> = {
     kind: "subset",
     source: DEJAVU_SERIF,
     faceIndex: 0,
-    // Spaces (no-break, narrow no-break, thin), arrows and bullets.
-    codePoints: () => [0x20, 0xa0, 0x2009, 0x200a, 0x202f, 0x2007, 0x2190, 0x2192, 0x2022, 0x2023, 0x2043, 0x25e6],
+    // Spaces (no-break, narrow no-break, thin), the left-to-right mark, arrows and bullets.
+    codePoints: () => [0x20, 0xa0, 0x2009, 0x200a, 0x202f, 0x2007, 0x200e, 0x2190, 0x2192, 0x2022, 0x2023, 0x2043, 0x25e6],
   },
   ptSerif400: { kind: "copy", source: join(PARATYPE, "PTF55F.ttf") },
   ptSerif700: { kind: "copy", source: join(PARATYPE, "PTF75F.ttf") },

@@ -54,10 +54,15 @@ interface Marks {
   arrow: string;
 }
 
-function marksFor(languageCode: string | null): Marks {
+const RIGHT_TO_LEFT = /[\p{sc=Hebrew}\p{sc=Arabic}]/u;
+
+function marksFor(languageCode: string | null, content: string): Marks {
   const language = reportLanguage(languageCode);
   const space = language === "zh" || language === "ja" ? "\u00a0" : " ";
-  return { space, dot: `${space}${space}·${space}${space}`, arrow: `${space}→${space}` };
+  // A left-to-right mark before each separator keeps a right-to-left part (a Hebrew name) from
+  // drawing the separator and the number after it into its own order.
+  const lrm = RIGHT_TO_LEFT.test(content) ? "\u200e" : "";
+  return { space, dot: `${lrm}${space}${space}·${space}${space}`, arrow: `${lrm}${space}→${space}` };
 }
 
 /** `scene_count` as a whole number of scenes: its integer part, 0 for anything not a number >= 0. */
@@ -427,8 +432,9 @@ function reportText(props: ReportDocumentProps): string {
 export function ReportDocument(props: ReportDocumentProps) {
   const { manuscript, strings: t, analysisTypeLabel } = props;
   const now = props.now ?? new Date();
-  const marks = marksFor(manuscript.language_code);
-  const s = reportStyles(reportFontStacks(reportLanguage(manuscript.language_code), reportText(props)));
+  const content = reportText(props);
+  const marks = marksFor(manuscript.language_code, content);
+  const s = reportStyles(reportFontStacks(reportLanguage(manuscript.language_code), content));
   const ctx: Ctx = { s, t, marks };
   const date = parseTime(props.generatedAt) ?? now;
   const sections = reportSections(props).map((key) => ({ key, ...sectionBody(key, props, ctx) }));
