@@ -35,7 +35,7 @@ const NOTO_SERIF_CJK_BOLD = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.tt
 const NOTO = "/usr/share/fonts/truetype/noto";
 
 /** Bump when a recipe below changes, so cached files are made again. */
-const RECIPE = "7";
+const RECIPE = "8";
 
 type Recipe =
   | { kind: "woff2"; source: string }
@@ -102,7 +102,10 @@ export const REPORT_FONT_FILES = {
   devanagari700: "noto-serif-devanagari-700.ttf",
 } as const;
 
-/** The ideographs the national-set faces hold: "<first code point in hex>:<bitmap in Base64>". */
+/**
+ * The ideographs each national-set face holds, one line per face: "<face> <first code point in
+ * hex> <bitmap in Base64>", so a report adds another CJK face only for a character its own lacks.
+ */
 export const CJK_COVERAGE_FILE = "cjk-coverage.txt";
 const CJK_COVERAGE_FIRST = 0x3400;
 const CJK_COVERAGE_LAST = 0xfaff;
@@ -126,26 +129,25 @@ const KR_POINTS = () => [
 const isHan = (cp: number) =>
   (cp >= 0x3400 && cp <= 0x4dbf) || (cp >= 0x4e00 && cp <= 0x9fff) || (cp >= 0xf900 && cp <= 0xfaff) || cp >= 0x20000;
 
-/** The ideographs of the Chinese and Japanese national-set faces. */
-function nationalHan(): Set<number> {
-  return new Set([...SC_POINTS(), ...JP_POINTS()].filter(isHan));
-}
-
 /** Every ideograph outside the national sets; hb-subset leaves out those the face lacks. */
 function extraHan(): number[] {
-  const covered = nationalHan();
+  const covered = new Set([...SC_POINTS(), ...JP_POINTS()]);
   const all = [...range(0x3400, 0x4dbf), ...range(0x4e00, 0x9fff), ...range(0xf900, 0xfaff), ...range(0x20000, 0x2ebef), ...range(0x30000, 0x3134f)];
   return all.filter((cp) => !covered.has(cp));
 }
 
-function writeCoverage(target: string): void {
+function coverageLine(face: string, points: number[]): string {
   const bits = new Uint8Array(Math.ceil((CJK_COVERAGE_LAST - CJK_COVERAGE_FIRST + 1) / 8));
-  for (const cp of nationalHan()) {
+  for (const cp of points.filter(isHan)) {
     if (cp > CJK_COVERAGE_LAST) continue;
     const i = cp - CJK_COVERAGE_FIRST;
     bits[i >> 3]! |= 1 << (i & 7);
   }
-  writeFileSync(target, `${CJK_COVERAGE_FIRST.toString(16)}:${Buffer.from(bits).toString("base64")}`);
+  return `${face} ${CJK_COVERAGE_FIRST.toString(16)} ${Buffer.from(bits).toString("base64")}`;
+}
+
+function writeCoverage(target: string): void {
+  writeFileSync(target, [coverageLine("sc", SC_POINTS()), coverageLine("jp", JP_POINTS())].join("\n"));
 }
 
 const RECIPES: Record<FontId, Recipe> = {

@@ -18,12 +18,16 @@ describe("reportFontStacks", () => {
     ["en", "Ελένη and דוד and عمر", [...latin, "Noto Serif", "Noto Serif Hebrew", "Noto Naskh Arabic"]],
     ["en", "สมชาย and राम", [...latin, "Noto Serif Thai", "Noto Serif Devanagari"]],
     ["ru", "Маргарита и Фёдор", ["PT Serif", "Report Symbols"]],
-    ["zh", "港口来信", ["Noto Serif SC", "Report Symbols", "PT Serif"]],
-    ["zh", "港口 and はな", ["Noto Serif SC", "Noto Serif JP", "Report Symbols", "PT Serif"]],
-    ["ja", "港からの手紙", ["Noto Serif JP", "Noto Serif SC", "Report Symbols", "PT Serif"]],
-    ["ko", "항구에서 온 편지", ["Noto Serif KR", "Report Symbols", "PT Serif"]],
-    ["ko", "항구 港口", ["Noto Serif KR", "Noto Serif SC", "Report Symbols", "PT Serif"]],
-    ["zh", "阮氏明開 Nguyễn Thị Minh Khai", ["Noto Serif SC", "Report Symbols", "PT Serif", "Noto Serif"]],
+    ["zh", "港口来信", ["Noto Serif SC", "Report Symbols"]],
+    ["zh", "港口 and はな", ["Noto Serif SC", "Noto Serif JP", "Report Symbols"]],
+    ["zh", "臺灣的來信", ["Noto Serif SC", "Report Symbols"]],
+    ["zh", "港口来信 from Фёдор", ["Noto Serif SC", "Report Symbols", "PT Serif"]],
+    ["ja", "港からの手紙", ["Noto Serif JP", "Report Symbols"]],
+    ["ja", "港からの手紙、东京", ["Noto Serif JP", "Noto Serif SC", "Report Symbols"]],
+    ["ja", "港からの手紙、𠮷野家", ["Noto Serif JP", "Noto Serif CJK Extra", "Report Symbols"]],
+    ["ko", "항구에서 온 편지", ["Noto Serif KR", "Report Symbols"]],
+    ["ko", "항구 港口", ["Noto Serif KR", "Noto Serif SC", "Report Symbols"]],
+    ["zh", "阮氏明開 Nguyễn Thị Minh Khai", ["Noto Serif SC", "Report Symbols", "Noto Serif"]],
   ] as const)("%s with %j tries %j", (language, content, body) => {
     const stacks = reportFontStacks(language, content);
     expect(stacks.body).toEqual(body);

@@ -9,7 +9,7 @@
  * change inside a word would mix two designs in it, so a Latin report whose text holds letters
  * Charter lacks (Vietnamese) is set in Noto Serif throughout.
  */
-import { outsideNationalSets } from "./cjk-coverage";
+import { type HanFace, hasHan } from "./cjk-coverage";
 import { breakWord } from "./line-breaks";
 import type { ReportLanguage } from "./report-strings";
 
@@ -141,16 +141,23 @@ const OTHER_SCRIPTS: [RegExp, string][] = [
   [/\p{sc=Devanagari}/u, FAMILY.devanagari],
 ];
 
-/** The CJK faces a report needs besides its own, in the order they should be tried. */
+/**
+ * The CJK faces a report needs besides its own, in the order they should be tried. Ideographs
+ * the own face (or, in a report of another script, the Japanese face when there is kana) lacks
+ * come from the Chinese face, whose set holds Traditional forms too, then the Japanese one,
+ * then the extra face.
+ */
 function cjkFallbacks(own: string | null, content: string): string[] {
   const out: string[] = [];
   const kana = KANA.test(content);
   if (kana) out.push(FAMILY.notoJp);
   if (HANGUL.test(content)) out.push(FAMILY.notoKr);
-  const han = content.match(HAN) ?? [];
-  // Han outside the own face's set: Chinese first, whose set holds Traditional forms too.
-  if (han.length > 0) out.push(own === FAMILY.notoJp || !kana ? FAMILY.notoSc : FAMILY.notoJp);
-  if (han.some((char) => outsideNationalSets(char.codePointAt(0)!))) out.push(FAMILY.cjkExtra);
+  const hanFace: HanFace | null = own === FAMILY.notoSc ? "sc" : own === FAMILY.notoJp || kana ? "jp" : null;
+  const han = [...new Set(content.match(HAN) ?? [])].map((char) => char.codePointAt(0)!);
+  const missing = han.filter((cp) => hanFace === null || !hasHan(hanFace, cp));
+  if (missing.some((cp) => hasHan("sc", cp))) out.push(FAMILY.notoSc);
+  if (missing.some((cp) => !hasHan("sc", cp) && hasHan("jp", cp))) out.push(FAMILY.notoJp);
+  if (missing.some((cp) => !hasHan("sc", cp) && !hasHan("jp", cp))) out.push(FAMILY.cjkExtra);
   return [...new Set(out)].filter((family) => family !== own);
 }
 
@@ -166,11 +173,12 @@ export function reportFontStacks(language: ReportLanguage, content: string): Fon
   const vietnamese = VIETNAMESE.test(content);
   const others = OTHER_SCRIPTS.filter(([letters]) => letters.test(content)).map(([, family]) => family);
   const notoSerif = LATIN_BEYOND_PT.test(content) || GREEK.test(content) ? [FAMILY.notoSerif] : [];
+  const pt = language === "ru" || CYRILLIC.test(content) || LATIN_EXTENDED.test(content) ? [FAMILY.ptSerif] : [];
   if (own) {
-    const body = [own, ...cjkFallbacks(own, content), FAMILY.symbols, FAMILY.ptSerif, ...notoSerif, ...others];
+    // The CJK faces carry Basic Latin and Latin-1 themselves.
+    const body = [own, ...cjkFallbacks(own, content), FAMILY.symbols, ...pt, ...notoSerif, ...others];
     return { body, display: body };
   }
-  const pt = language === "ru" || CYRILLIC.test(content) || LATIN_EXTENDED.test(content) ? [FAMILY.ptSerif] : [];
   const first = vietnamese ? FAMILY.notoSerif : language === "ru" ? FAMILY.ptSerif : FAMILY.charter;
   const body = [...new Set([first, FAMILY.symbols, ...pt, ...notoSerif, ...others, ...cjkFallbacks(null, content)])];
   return { body, display: first === FAMILY.charter ? [FAMILY.fraunces, ...body] : body };
