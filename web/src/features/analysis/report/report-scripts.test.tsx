@@ -176,9 +176,14 @@ describe.each(CASES)("a report with $script", (c) => {
       expect(line, line).not.toMatch(/Helvetica|Times|Courier/);
     }
 
-    // No hyphen is drawn where a line breaks between ideographs or kana.
+    // No hyphen is drawn where a line breaks between ideographs or kana; no line starts with a
+    // closing mark, a prolonged sound mark or a small kana, none ends with an opening bracket.
     if (c.language === "zh" || c.language === "ja") {
-      for (const page of pdfPages(file)) expect(page).not.toMatch(/[\p{sc=Han}\p{sc=Hiragana}\p{sc=Katakana}]-\n/u);
+      const lines = pdfPages(file).flatMap((page) => page.split("\n")).map((line) => line.trim()).filter(Boolean);
+      for (const line of lines) {
+        expect(line).not.toMatch(/[\p{sc=Han}\p{sc=Hiragana}\p{sc=Katakana}]-$/u);
+        expect(line).not.toMatch(/^[。、，．」』）・ーぁぃぅぇぉっゃゅょァィゥェォッャュョ]|[「『（]$/u);
+      }
     }
   }, 60_000);
 });
