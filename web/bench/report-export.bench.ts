@@ -19,8 +19,10 @@ const STORED_ONLY = new Set(["id", "manuscript_id", "version_hash", "prompt_vers
 
 /** The cloud's result for a stored row: its sections, the JSON ones as values. */
 function cloudResult(row: ReturnType<typeof sampleRow>): Record<string, unknown> {
-  const sections = Object.entries(row).filter(([column]) => !STORED_ONLY.has(column));
-  return Object.fromEntries(sections.map(([column, value]) => [column, typeof value === "string" && /^[[{]/.test(value) ? JSON.parse(value) : value]));
+  const sections = Object.entries(row).filter(([column, value]) => !STORED_ONLY.has(column) && value !== null);
+  const result = Object.fromEntries(sections.map(([column, value]) => [column, typeof value === "string" && /^[[{]/.test(value) ? JSON.parse(value) : value]));
+  const { full_report: overall, ...rest } = result;
+  return { ...rest, overall_assessment: overall ?? "" };
 }
 
 const CASES = [
