@@ -6,11 +6,15 @@
  * - a few symbols Charter lacks (no-break and narrow spaces, arrows, bullets), cut from DejaVu Serif;
  * - PT Serif for Cyrillic and the Latin letters Charter lacks, copied unchanged (its licence
  *   asks for unchanged copies or a new name);
- * - Noto Serif CJK SC, JP and KR cut down to the characters of the common-use national sets:
- *   GB 2312 with the frequent Big5 hanzi (Simplified and Traditional Chinese), JIS X 0208
- *   (Japanese), every Hangul syllable with KS X 1001's symbols (Korean). Findings quote arbitrary
- *   manuscript text, so these sets stay whole. The sets come from the legacy decoders of Node's
- *   ICU, not from downloaded lists.
+ * - Noto Serif CJK SC, JP and KR, regular and bold, cut down to the characters of the common-use
+ *   national sets: GB 2312 with the frequent Big5 hanzi (Simplified and Traditional Chinese),
+ *   JIS X 0208 (Japanese), every Hangul syllable with KS X 1001's symbols (Korean). Findings quote
+ *   arbitrary manuscript text, so these sets stay whole. The sets come from the legacy decoders of
+ *   Node's ICU, not from downloaded lists;
+ * - every other ideograph Noto Serif CJK SC has, in one face of its own, with a bitmap of what the
+ *   national sets hold, so a report loads it only for a character outside them;
+ * - Noto Serif (Latin with stacked marks, Greek), and Noto's Hebrew, Naskh Arabic, Thai and
+ *   Devanagari faces for names and quotes in those scripts, copied unchanged.
  * The files land in a cache folder named by the alias "@report-fonts"; the page bundles them
  * under /assets/ and the licences travel beside them.
  */
@@ -27,9 +31,11 @@ const FRAUNCES = join(here, "node_modules", "@fontsource", "fraunces");
 const DEJAVU_SERIF = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
 const PARATYPE = "/usr/share/fonts/truetype/paratype";
 const NOTO_SERIF_CJK = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc";
+const NOTO_SERIF_CJK_BOLD = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc";
+const NOTO = "/usr/share/fonts/truetype/noto";
 
 /** Bump when a recipe below changes, so cached files are made again. */
-const RECIPE = "4";
+const RECIPE = "8";
 
 type Recipe =
   | { kind: "woff2"; source: string }
@@ -78,9 +84,71 @@ export const REPORT_FONT_FILES = {
   notoSerifSc: "noto-serif-sc.otf",
   notoSerifJp: "noto-serif-jp.otf",
   notoSerifKr: "noto-serif-kr.otf",
+  notoSerifScBold: "noto-serif-sc-bold.otf",
+  notoSerifJpBold: "noto-serif-jp-bold.otf",
+  notoSerifKrBold: "noto-serif-kr-bold.otf",
+  notoSerifCjkExtra: "noto-serif-cjk-extra.otf",
+  notoSerif400: "noto-serif-400.ttf",
+  notoSerif700: "noto-serif-700.ttf",
+  notoSerif400Italic: "noto-serif-400-italic.ttf",
+  notoSerif700Italic: "noto-serif-700-italic.ttf",
+  hebrew400: "noto-serif-hebrew-400.ttf",
+  hebrew700: "noto-serif-hebrew-700.ttf",
+  arabic400: "noto-naskh-arabic-400.ttf",
+  arabic700: "noto-naskh-arabic-700.ttf",
+  thai400: "noto-serif-thai-400.ttf",
+  thai700: "noto-serif-thai-700.ttf",
+  devanagari400: "noto-serif-devanagari-400.ttf",
+  devanagari700: "noto-serif-devanagari-700.ttf",
 } as const;
 
-type FontId = keyof typeof REPORT_FONT_FILES;
+/**
+ * The ideographs each national-set face holds, one line per face: "<face> <first code point in
+ * hex> <bitmap in Base64>", so a report adds another CJK face only for a character its own lacks.
+ */
+export const CJK_COVERAGE_FILE = "cjk-coverage.txt";
+const CJK_COVERAGE_FIRST = 0x3400;
+const CJK_COVERAGE_LAST = 0xfaff;
+
+export type FontId = keyof typeof REPORT_FONT_FILES;
+
+const SC_POINTS = () => [
+  ...SHARED,
+  ...decodedSet("gb2312", range(0xa1, 0xf7), EUC_ROWS),
+  ...decodedSet("big5", range(0xa4, 0xc6), BIG5_TRAILS).filter((cp) => cp >= 0x3400),
+];
+const JP_POINTS = () => [...SHARED, ...range(0x3040, 0x30ff), ...range(0xff61, 0xff9f), ...decodedSet("euc-jp", EUC_ROWS, EUC_ROWS)];
+// Hanja are left to the Chinese face, which a Korean report adds when it meets one.
+const KR_POINTS = () => [
+  ...SHARED,
+  ...range(0x3131, 0x318e),
+  ...range(0xac00, 0xd7a3),
+  ...decodedSet("euc-kr", EUC_ROWS, EUC_ROWS).filter((cp) => cp < 0x4e00 || cp > 0x9fff),
+];
+
+const isHan = (cp: number) =>
+  (cp >= 0x3400 && cp <= 0x4dbf) || (cp >= 0x4e00 && cp <= 0x9fff) || (cp >= 0xf900 && cp <= 0xfaff) || cp >= 0x20000;
+
+/** Every ideograph outside the national sets; hb-subset leaves out those the face lacks. */
+function extraHan(): number[] {
+  const covered = new Set([...SC_POINTS(), ...JP_POINTS()]);
+  const all = [...range(0x3400, 0x4dbf), ...range(0x4e00, 0x9fff), ...range(0xf900, 0xfaff), ...range(0x20000, 0x2ebef), ...range(0x30000, 0x3134f)];
+  return all.filter((cp) => !covered.has(cp));
+}
+
+function coverageLine(face: string, points: number[]): string {
+  const bits = new Uint8Array(Math.ceil((CJK_COVERAGE_LAST - CJK_COVERAGE_FIRST + 1) / 8));
+  for (const cp of points.filter(isHan)) {
+    if (cp > CJK_COVERAGE_LAST) continue;
+    const i = cp - CJK_COVERAGE_FIRST;
+    bits[i >> 3]! |= 1 << (i & 7);
+  }
+  return `${face} ${CJK_COVERAGE_FIRST.toString(16)} ${Buffer.from(bits).toString("base64")}`;
+}
+
+function writeCoverage(target: string): void {
+  writeFileSync(target, [coverageLine("sc", SC_POINTS()), coverageLine("jp", JP_POINTS())].join("\n"));
+}
 
 const RECIPES: Record<FontId, Recipe> = {
   fraunces600: { kind: "woff2", source: join(FRAUNCES, "files", "fraunces-latin-600-normal.woff2") },
@@ -88,41 +156,32 @@ const RECIPES: Record<FontId, Recipe> = {
     kind: "subset",
     source: DEJAVU_SERIF,
     faceIndex: 0,
-    // Spaces (no-break, narrow no-break, thin), arrows and bullets.
-    codePoints: () => [0x20, 0xa0, 0x2009, 0x200a, 0x202f, 0x2007, 0x2190, 0x2192, 0x2022, 0x2023, 0x2043, 0x25e6],
+    // Spaces (no-break, narrow no-break, thin), the left-to-right mark, arrows and bullets.
+    codePoints: () => [0x20, 0xa0, 0x2009, 0x200a, 0x202f, 0x2007, 0x200e, 0x2190, 0x2192, 0x2022, 0x2023, 0x2043, 0x25e6],
   },
   ptSerif400: { kind: "copy", source: join(PARATYPE, "PTF55F.ttf") },
   ptSerif700: { kind: "copy", source: join(PARATYPE, "PTF75F.ttf") },
   ptSerif400Italic: { kind: "copy", source: join(PARATYPE, "PTF56F.ttf") },
   ptSerif700Italic: { kind: "copy", source: join(PARATYPE, "PTF76F.ttf") },
-  notoSerifSc: {
-    kind: "subset",
-    source: NOTO_SERIF_CJK,
-    faceIndex: 2,
-    codePoints: () => [
-      ...SHARED,
-      ...decodedSet("gb2312", range(0xa1, 0xf7), EUC_ROWS),
-      ...decodedSet("big5", range(0xa4, 0xc6), BIG5_TRAILS).filter((cp) => cp >= 0x3400),
-    ],
-  },
-  notoSerifJp: {
-    kind: "subset",
-    source: NOTO_SERIF_CJK,
-    faceIndex: 0,
-    codePoints: () => [...SHARED, ...range(0x3040, 0x30ff), ...range(0xff61, 0xff9f), ...decodedSet("euc-jp", EUC_ROWS, EUC_ROWS)],
-  },
-  notoSerifKr: {
-    kind: "subset",
-    source: NOTO_SERIF_CJK,
-    faceIndex: 1,
-    // Hanja are left to the Chinese face, which a Korean report adds when it meets one.
-    codePoints: () => [
-      ...SHARED,
-      ...range(0x3131, 0x318e),
-      ...range(0xac00, 0xd7a3),
-      ...decodedSet("euc-kr", EUC_ROWS, EUC_ROWS).filter((cp) => cp < 0x4e00 || cp > 0x9fff),
-    ],
-  },
+  notoSerifSc: { kind: "subset", source: NOTO_SERIF_CJK, faceIndex: 2, codePoints: SC_POINTS },
+  notoSerifJp: { kind: "subset", source: NOTO_SERIF_CJK, faceIndex: 0, codePoints: JP_POINTS },
+  notoSerifKr: { kind: "subset", source: NOTO_SERIF_CJK, faceIndex: 1, codePoints: KR_POINTS },
+  notoSerifScBold: { kind: "subset", source: NOTO_SERIF_CJK_BOLD, faceIndex: 2, codePoints: SC_POINTS },
+  notoSerifJpBold: { kind: "subset", source: NOTO_SERIF_CJK_BOLD, faceIndex: 0, codePoints: JP_POINTS },
+  notoSerifKrBold: { kind: "subset", source: NOTO_SERIF_CJK_BOLD, faceIndex: 1, codePoints: KR_POINTS },
+  notoSerifCjkExtra: { kind: "subset", source: NOTO_SERIF_CJK, faceIndex: 2, codePoints: extraHan },
+  notoSerif400: { kind: "copy", source: join(NOTO, "NotoSerif-Regular.ttf") },
+  notoSerif700: { kind: "copy", source: join(NOTO, "NotoSerif-Bold.ttf") },
+  notoSerif400Italic: { kind: "copy", source: join(NOTO, "NotoSerif-Italic.ttf") },
+  notoSerif700Italic: { kind: "copy", source: join(NOTO, "NotoSerif-BoldItalic.ttf") },
+  hebrew400: { kind: "copy", source: join(NOTO, "NotoSerifHebrew-Regular.ttf") },
+  hebrew700: { kind: "copy", source: join(NOTO, "NotoSerifHebrew-Bold.ttf") },
+  arabic400: { kind: "copy", source: join(NOTO, "NotoNaskhArabic-Regular.ttf") },
+  arabic700: { kind: "copy", source: join(NOTO, "NotoNaskhArabic-Bold.ttf") },
+  thai400: { kind: "copy", source: join(NOTO, "NotoSerifThai-Regular.ttf") },
+  thai700: { kind: "copy", source: join(NOTO, "NotoSerifThai-Bold.ttf") },
+  devanagari400: { kind: "copy", source: join(NOTO, "NotoSerifDevanagari-Regular.ttf") },
+  devanagari700: { kind: "copy", source: join(NOTO, "NotoSerifDevanagari-Bold.ttf") },
 };
 
 /** The licence texts of the report faces, shipped beside them. */
@@ -131,6 +190,7 @@ const LICENCES: [string, string][] = [
   ["DejaVu Serif", "/usr/share/doc/fonts-dejavu-core/copyright"],
   ["PT Serif", "/usr/share/doc/fonts-paratype/copyright"],
   ["Noto Serif CJK", "/usr/share/doc/fonts-noto-cjk/copyright"],
+  ["Noto Serif, Noto Serif Hebrew, Noto Naskh Arabic, Noto Serif Thai, Noto Serif Devanagari", "/usr/share/doc/fonts-noto-core/copyright"],
 ];
 
 function isFresh(target: string, source: string, stamp: string): boolean {
@@ -181,6 +241,8 @@ export function buildReportFonts(): void {
     const target = join(REPORT_FONT_DIR, file);
     if (!isFresh(target, RECIPES[id].source, stamp)) make(id, target);
   }
+  const coverage = join(REPORT_FONT_DIR, CJK_COVERAGE_FILE);
+  if (!isFresh(coverage, NOTO_SERIF_CJK, stamp)) writeCoverage(coverage);
   writeFileSync(stamp, RECIPE);
 }
 

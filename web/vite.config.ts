@@ -21,6 +21,8 @@ export default defineConfig({
       output: { codeSplitting: true },
     },
   },
+  // The report worker is a module worker: one script of its own, with the PDF library inside.
+  worker: { format: "es" },
   test: {
     environment: "happy-dom",
     include: ["src/**/*.test.{ts,tsx}", "eslint-rules/*.test.ts"],

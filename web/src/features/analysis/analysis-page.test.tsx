@@ -13,8 +13,8 @@ import { AnalysisPage } from "./analysis-page";
 import { MANUSCRIPT, analysisRow } from "./test-rows";
 
 // The PDF library stays out of these tests: the report renders as a few bytes.
-vi.mock("./report/render-report", () => ({
-  renderReport: async () => ({ pdf: new Blob(["%PDF-1.3"]), typeLabel: "Standard Analysis" }),
+vi.mock("./report/render-in-worker", () => ({
+  renderReport: async () => ({ bytes: new TextEncoder().encode("%PDF-1.3"), typeLabel: "Standard Analysis" }),
 }));
 
 const transport = installFakeTransport();

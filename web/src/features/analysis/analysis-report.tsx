@@ -1,7 +1,5 @@
 /*
- * One stored analysis on screen. Every analysis has the summary, characters, timeline and plot
- * threads; a deep one adds continuity, dialogue voices, show vs. tell and on-the-nose dialogue;
- * a structural one adds dialogue voices, the pacing map, themes, dead weight and POV breaks.
+ * One stored analysis on screen, with the sections the rule shared with the PDF report shows.
  * The row is parsed afresh on every draw; a row that does not parse throws to the error
  * boundary the screen puts around this view.
  */
@@ -13,8 +11,9 @@ import { DialogueVoiceCard } from "./dialogue-voice-card";
 import { FindingSection } from "./finding-section";
 import { PacingMapCard } from "./pacing-map-card";
 import { analysisView, parseAnalysisCache } from "./parse-analysis-cache";
-import { PlotPanel, hasPlotContent } from "./plot-panel";
+import { PlotPanel } from "./plot-panel";
 import { CardGridSection } from "./report-parts";
+import { shownSections } from "./shown-sections";
 import { SummaryCard } from "./summary-card";
 import { ThematicSection } from "./thematic-section";
 import { TimelinePanel } from "./timeline-panel";
@@ -30,16 +29,14 @@ export function AnalysisReport({ cache, onRunDeep, deepAlreadyExists, structural
   const { t } = useTranslation();
   const parsed = parseAnalysisCache(cache);
   const view = analysisView(cache);
-  const deep = view === "deep";
-  const structural = view === "structural";
-  const plot = hasPlotContent(parsed.plot) ? parsed.plot : null;
+  const shown = new Set(shownSections(parsed, view));
   const offerDeep = view === "standard" && cache.deep_recommended === true && !deepAlreadyExists && !structuralAlreadyExists;
 
   return (
     <div className="analysis-report">
-      {parsed.overall !== "" && <SummaryCard overall={parsed.overall} generatedAt={cache.generated_at} />}
+      {shown.has("overall") && <SummaryCard overall={parsed.overall} generatedAt={cache.generated_at} />}
 
-      {parsed.chars.length > 0 && (
+      {shown.has("characters") && (
         <CardGridSection heading={t("analysis.report_characters", { count: parsed.chars.length })}>
           {parsed.chars.map((char, i) => (
             <AnalysisCharacterCard key={i} char={char} />
@@ -47,14 +44,14 @@ export function AnalysisReport({ cache, onRunDeep, deepAlreadyExists, structural
         </CardGridSection>
       )}
 
-      {(parsed.timeline !== null || plot !== null) && (
+      {(shown.has("timeline") || shown.has("plot")) && (
         <div className="analysis-grid">
-          {parsed.timeline !== null && <TimelinePanel timeline={parsed.timeline} />}
-          {plot !== null && <PlotPanel plot={plot} />}
+          {shown.has("timeline") && parsed.timeline !== null && <TimelinePanel timeline={parsed.timeline} />}
+          {shown.has("plot") && parsed.plot !== null && <PlotPanel plot={parsed.plot} />}
         </div>
       )}
 
-      {deep && (
+      {shown.has("continuity") && (
         <FindingSection
           headingKey="analysis.report_continuity"
           emptyKey="analysis.continuity_empty"
@@ -62,7 +59,7 @@ export function AnalysisReport({ cache, onRunDeep, deepAlreadyExists, structural
         />
       )}
 
-      {(deep || structural) && parsed.dialogueVoices.length > 0 && (
+      {shown.has("dialogue") && (
         <CardGridSection heading={t("analysis.report_dialogue", { count: parsed.dialogueVoices.length })}>
           {parsed.dialogueVoices.map((voice, i) => (
             <DialogueVoiceCard key={i} voice={voice} />
@@ -70,14 +67,14 @@ export function AnalysisReport({ cache, onRunDeep, deepAlreadyExists, structural
         </CardGridSection>
       )}
 
-      {deep && (
+      {shown.has("showTell") && (
         <FindingSection
           headingKey="analysis.report_show_tell"
           emptyKey="analysis.show_tell_empty"
           findings={parsed.showTellInstances}
         />
       )}
-      {deep && (
+      {shown.has("onTheNose") && (
         <FindingSection
           headingKey="analysis.report_on_the_nose"
           emptyKey="analysis.on_the_nose_empty"
@@ -85,9 +82,9 @@ export function AnalysisReport({ cache, onRunDeep, deepAlreadyExists, structural
         />
       )}
 
-      {structural && parsed.pacingMap.length > 0 && <PacingMapCard entries={parsed.pacingMap} />}
-      {structural && parsed.thematicAnalysis !== null && <ThematicSection thematic={parsed.thematicAnalysis} />}
-      {structural && (
+      {shown.has("pacing") && <PacingMapCard entries={parsed.pacingMap} />}
+      {shown.has("thematic") && parsed.thematicAnalysis !== null && <ThematicSection thematic={parsed.thematicAnalysis} />}
+      {shown.has("deadWeight") && (
         <FindingSection
           headingKey="analysis.report_dead_weight"
           emptyKey="analysis.dead_weight_empty"
@@ -95,7 +92,7 @@ export function AnalysisReport({ cache, onRunDeep, deepAlreadyExists, structural
           sceneInsteadOfQuote
         />
       )}
-      {structural && (
+      {shown.has("povBreaks") && (
         <FindingSection
           headingKey="analysis.report_pov_breaks"
           emptyKey="analysis.pov_breaks_empty"

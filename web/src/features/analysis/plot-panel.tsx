@@ -2,11 +2,6 @@
 import { useTranslation } from "react-i18next";
 import { type PlotAnalysis, type PlotThread, isOpenThread, recordItems, text } from "./parse-analysis-cache";
 
-/** Whether the panel has anything to show: a thread or notes. */
-export function hasPlotContent(plot: PlotAnalysis | null): plot is PlotAnalysis {
-  return plot !== null && (recordItems(plot.threads).length > 0 || text(plot.notes) !== "");
-}
-
 function ThreadBox({ thread }: { thread: PlotThread }) {
   const { t } = useTranslation();
   const open = isOpenThread(thread);

@@ -6,9 +6,11 @@ import type { Notice } from "@/lib/i18n/notice";
 import { installFakeTransport } from "@/test/fake-transport";
 import { type ExportErrorKey, exportErrorKey, exportReportPdf, useReportExport } from "./export-report-pdf";
 import { sampleManuscript, sampleRow } from "./report-samples";
+import { type RenderAnswer, type RenderRequest, answerRequest } from "./report-worker";
 
 const render = vi.hoisted(() => vi.fn());
-// The PDF library is left out; the report's properties are made as the real module makes them.
+// The PDF library is left out; the report's properties are made as the real module makes them,
+// and the worker answers as the real one does, only in the page.
 vi.mock("./render-report", async () => {
   const { reportProps } = await import("./report-props");
   return {
@@ -18,6 +20,21 @@ vi.mock("./render-report", async () => {
     },
   };
 });
+
+class FakeReportWorker {
+  static dies = false;
+  onmessage: ((event: { data: RenderAnswer }) => void) | null = null;
+  onerror: ((event: { message: string; preventDefault(): void }) => void) | null = null;
+  postMessage(request: RenderRequest) {
+    if (FakeReportWorker.dies) {
+      queueMicrotask(() => this.onerror?.({ message: "Uncaught RangeError: Out of memory", preventDefault: () => undefined }));
+      return;
+    }
+    void answerRequest(request).then((data) => this.onmessage?.({ data }));
+  }
+  terminate() {}
+}
+vi.stubGlobal("Worker", FakeReportWorker);
 
 const PDF = new TextEncoder().encode("%PDF-1.3 report");
 
@@ -121,6 +138,21 @@ describe("exportReportPdf", () => {
     const bad = await run(sampleManuscript("en"), { ...sampleRow("en", "deep"), pacing_map: "{not json" });
     expect(bad.log).toContain("error:t(analysis.export_error)");
     expect(fake().sent("plugin:dialog|save")).toEqual([]);
+  });
+
+  it("gives a failure inside the worker the message it gives today, and starts a new worker after one died", async () => {
+    render.mockRejectedValue(new Error("EACCES: permission denied, open '/assets/noto-serif-jp.otf'"));
+    expect((await run()).log).toContain("error:t(analysis.export_error_permission)");
+
+    FakeReportWorker.dies = true;
+    expect((await run()).log).toEqual(["exporting", "error:null", "error:t(analysis.export_error)", "done"]);
+    expect(fake().sent("plugin:dialog|save")).toEqual([]);
+
+    FakeReportWorker.dies = false;
+    render.mockResolvedValue(new Blob([PDF]));
+    fake().answer("plugin:dialog|save", { value: "/home/w/r.pdf" });
+    await run();
+    expect([...(fake().sent("plugin:fs|write_file")[0]!.args as RawBody).bytes]).toEqual([...PDF]);
   });
 
   it("shows the message of a failed write", async () => {

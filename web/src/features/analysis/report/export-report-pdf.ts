@@ -2,15 +2,17 @@
  * "Export PDF": renders the shown analysis as a report in the manuscript's language, asks where
  * to save it, and writes it through the file commands the save dialog has just admitted for that
  * one path. Rendering comes first, so a report that cannot be made never opens the dialog. The
- * PDF library is loaded by import() on the first export; the page's start-up never pays for it.
- * Failures reach the screen's banner as catalogue keys, worded in the interface language there. Everything that reads the row
- * lives in the loaded module too, so the page's own script grows by this file only.
+ * report is read, laid out and written in a worker that loads the PDF library on the first
+ * export; the page's start-up never pays for it and its thread stays free meanwhile. Failures,
+ * the worker's included, reach the screen's banner as catalogue keys, worded in the interface
+ * language there.
  */
 import { useCallback, useRef, useState } from "react";
 import { removeFile, saveFileDialog, writeFile } from "@/lib/bridge/plugins";
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
 import { failureText } from "@/lib/bridge/transport";
 import type { Notice } from "@/lib/i18n/notice";
+import { renderReport } from "./render-in-worker";
 
 export type ExportErrorKey =
   | "analysis.export_error_permission"
@@ -40,21 +42,17 @@ export interface ExportScreen {
   setError(notice: Notice | null): void;
 }
 
-const loadRenderer = () => import("./render-report");
-
 export async function exportReportPdf({ manuscript, row }: ExportSource, screen: ExportScreen): Promise<void> {
   if (!row || !manuscript) return;
   screen.setExporting(true);
   screen.setError(null);
   try {
-    const { renderReport } = await loadRenderer();
     const report = await renderReport(manuscript, row);
     const path = await saveFileDialog([{ name: "PDF", extensions: ["pdf"] }], `${manuscript.title} – ${report.typeLabel}.pdf`);
     if (path === null || path === undefined) return;
-    const bytes = new Uint8Array(await report.pdf.arrayBuffer());
     // Replacing: a missing file is not a failure, the write creates it.
     await removeFile(path).catch(() => undefined);
-    await writeFile(path, bytes);
+    await writeFile(path, report.bytes);
   } catch (failure) {
     screen.setError({ key: exportErrorKey(failureText(failure)) });
   } finally {

@@ -2,7 +2,7 @@
 import { describe, expect, it } from "vitest";
 import type { AnalysisCache } from "@/lib/bridge/records";
 import { pdfPages, reportFiles, squash } from "./read-back";
-import { type ReportDocumentProps, metaLine, sceneCount, shownSections } from "./report-document";
+import { type ReportDocumentProps, metaLine, sceneCount, reportSections } from "./report-document";
 import { sampleManuscript, sampleReportProps, sampleRow } from "./report-samples";
 import { reportStrings } from "./report-strings";
 
@@ -46,7 +46,7 @@ describe("sections", () => {
     ["a plot with neither notes nor threads", "standard", { plot_thread_analysis: '{"notes":"","threads":[]}' }, []],
     ["an unknown type", "weird", { continuity_errors: findings, full_report: "All good." }, ["overall"]],
   ])("%s shows %j", (_, type, columns, expected) => {
-    expect(shownSections(props(type, columns))).toEqual(expected);
+    expect(reportSections(props(type, columns))).toEqual(expected);
   });
 });
 
@@ -136,17 +136,18 @@ describe("the rendered report", () => {
     ["en", (i: number) => `word${i} `],
     ["zh", (i: number) => `第${i}句话很长。`],
   ] as const)("lets a %s card taller than a page split instead of losing its text", async (language, piece) => {
+    // End markers without a hyphen: poppler joins a word broken after one.
     const filler = (n: number, prefix: string) => Array.from({ length: n }, (_, i) => `${prefix}${piece(i)}`).join("");
     const read = await pages(
       sampleReportProps(language, "standard", {
         ...sampleRow(language, "standard"),
         ...EMPTY_SECTIONS,
-        character_analyses: JSON.stringify([{ name: "Anna", scene_count: 3, arc_summary: `${filler(900, "a")}ARC-END` }]),
-        plot_thread_analysis: JSON.stringify({ threads: [{ name: "Long", notes: `${filler(700, "t")}THREAD-END` }] }),
+        character_analyses: JSON.stringify([{ name: "Anna", scene_count: 3, arc_summary: `${filler(900, "a")}ARC_END` }]),
+        plot_thread_analysis: JSON.stringify({ threads: [{ name: "Long", notes: `${filler(700, "t")}THREAD_END` }] }),
       }),
     );
     const all = read.join("");
-    for (const marker of [piece(0), piece(450), `${piece(899)}ARC-END`, `t${piece(350)}`, `${piece(699)}THREAD-END`]) {
+    for (const marker of [piece(0), piece(450), `${piece(899)}ARC_END`, `t${piece(350)}`, `${piece(699)}THREAD_END`]) {
       expect(all).toContain(squash(marker));
     }
   }, 30_000);

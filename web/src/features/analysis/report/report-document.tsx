@@ -21,11 +21,12 @@ import {
   type PlotThread,
   type Theme,
   isOpenThread,
-  list,
   recordItems,
   text,
   textList,
 } from "../parse-analysis-cache";
+import { asAnalysisType } from "../analysis-types";
+import { type SectionKey, shownSections } from "../shown-sections";
 import { CARD_TEXT_WIDTH, KEEP_WHOLE_LIMIT, THREAD_TEXT_WIDTH, tagRowHeight, textHeight } from "./card-height";
 import { reportFontStacks } from "./report-faces";
 import { type ReportStrings, reportLanguage } from "./report-strings";
@@ -53,10 +54,15 @@ interface Marks {
   arrow: string;
 }
 
-function marksFor(languageCode: string | null): Marks {
+const RIGHT_TO_LEFT = /[\p{sc=Hebrew}\p{sc=Arabic}]/u;
+
+function marksFor(languageCode: string | null, content: string): Marks {
   const language = reportLanguage(languageCode);
   const space = language === "zh" || language === "ja" ? "\u00a0" : " ";
-  return { space, dot: `${space}${space}·${space}${space}`, arrow: `${space}→${space}` };
+  // A left-to-right mark before each separator keeps a right-to-left part (a Hebrew name) from
+  // drawing the separator and the number after it into its own order.
+  const lrm = RIGHT_TO_LEFT.test(content) ? "\u200e" : "";
+  return { space, dot: `${lrm}${space}${space}·${space}${space}`, arrow: `${lrm}${space}→${space}` };
 }
 
 /** `scene_count` as a whole number of scenes: its integer part, 0 for anything not a number >= 0. */
@@ -91,40 +97,9 @@ export function metaLine(
   return parts.join(marks.dot);
 }
 
-type SectionKey =
-  | "overall"
-  | "characters"
-  | "timeline"
-  | "plot"
-  | "continuity"
-  | "dialogue"
-  | "showTell"
-  | "onTheNose"
-  | "pacing"
-  | "thematic"
-  | "deadWeight"
-  | "povBreaks";
-
-/** The sections a report shows, in document order. */
-export function shownSections(props: ReportDocumentProps): SectionKey[] {
-  const deep = props.analysisType === "deep";
-  const structural = props.analysisType === "structural";
-  const plotShown = props.plot !== null && (list(props.plot.threads).length > 0 || text(props.plot.notes) !== "");
-  const rules: [SectionKey, boolean][] = [
-    ["overall", props.overall !== ""],
-    ["characters", props.chars.length > 0],
-    ["timeline", props.timeline !== null],
-    ["plot", plotShown],
-    ["continuity", deep],
-    ["dialogue", (deep || structural) && props.dialogueVoices.length > 0],
-    ["showTell", deep],
-    ["onTheNose", deep],
-    ["pacing", structural && props.pacingMap.length > 0],
-    ["thematic", structural && props.thematicAnalysis !== null],
-    ["deadWeight", structural],
-    ["povBreaks", structural],
-  ];
-  return rules.filter(([, shown]) => shown).map(([key]) => key);
+/** The sections a report shows, in document order: the analysis screen's own rule. */
+export function reportSections(props: ReportDocumentProps): SectionKey[] {
+  return shownSections(props, asAnalysisType(props.analysisType));
 }
 
 interface Ctx {
@@ -457,11 +432,12 @@ function reportText(props: ReportDocumentProps): string {
 export function ReportDocument(props: ReportDocumentProps) {
   const { manuscript, strings: t, analysisTypeLabel } = props;
   const now = props.now ?? new Date();
-  const marks = marksFor(manuscript.language_code);
-  const s = reportStyles(reportFontStacks(reportLanguage(manuscript.language_code), reportText(props)));
+  const content = reportText(props);
+  const marks = marksFor(manuscript.language_code, content);
+  const s = reportStyles(reportFontStacks(reportLanguage(manuscript.language_code), content));
   const ctx: Ctx = { s, t, marks };
   const date = parseTime(props.generatedAt) ?? now;
-  const sections = shownSections(props).map((key) => ({ key, ...sectionBody(key, props, ctx) }));
+  const sections = reportSections(props).map((key) => ({ key, ...sectionBody(key, props, ctx) }));
   const overall = sections.find((section) => section.key === "overall");
   const rest = sections.filter((section) => section.key !== "overall");
   return (

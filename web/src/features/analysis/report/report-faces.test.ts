@@ -5,23 +5,39 @@ import { REPORT_FONT_FILES, buildReportFonts, reportFontPath } from "../../../..
 import { reportFontStacks } from "./report-faces";
 
 describe("reportFontStacks", () => {
-  const latin = ["Charter", "Report Symbols", "PT Serif"];
+  const latin = ["Charter", "Report Symbols"];
   it.each([
     ["en", "Plain English text", latin],
     ["de", "Käthe und Günther", latin],
+    ["en", "Antonín Dvořák", [...latin, "PT Serif"]],
+    ["en", "Ivan Petrovich (Иван)", [...latin, "PT Serif"]],
     ["en", "A note on 林黛玉", [...latin, "Noto Serif SC"]],
+    ["en", "A rare 𠀋 and 林", [...latin, "Noto Serif SC", "Noto Serif CJK Extra"]],
     ["fr", "Le mot はな et 花", [...latin, "Noto Serif JP"]],
     ["en", "서연 and 김", [...latin, "Noto Serif KR"]],
+    ["en", "Ελένη and דוד and عمر", [...latin, "Noto Serif", "Noto Serif Hebrew", "Noto Naskh Arabic"]],
+    ["en", "สมชาย and राम", [...latin, "Noto Serif Thai", "Noto Serif Devanagari"]],
     ["ru", "Маргарита и Фёдор", ["PT Serif", "Report Symbols"]],
-    ["zh", "港口来信", ["Noto Serif SC", "Report Symbols", "PT Serif"]],
-    ["zh", "港口 and はな", ["Noto Serif SC", "Noto Serif JP", "Report Symbols", "PT Serif"]],
-    ["ja", "港からの手紙", ["Noto Serif JP", "Noto Serif SC", "Report Symbols", "PT Serif"]],
-    ["ko", "항구에서 온 편지", ["Noto Serif KR", "Report Symbols", "PT Serif"]],
-    ["ko", "항구 港口", ["Noto Serif KR", "Noto Serif SC", "Report Symbols", "PT Serif"]],
+    ["zh", "港口来信", ["Noto Serif SC", "Report Symbols"]],
+    ["zh", "港口 and はな", ["Noto Serif SC", "Noto Serif JP", "Report Symbols"]],
+    ["zh", "臺灣的來信", ["Noto Serif SC", "Report Symbols"]],
+    ["zh", "港口来信 from Фёдор", ["Noto Serif SC", "Report Symbols", "PT Serif"]],
+    ["ja", "港からの手紙", ["Noto Serif JP", "Report Symbols"]],
+    ["ja", "港からの手紙、东京", ["Noto Serif JP", "Noto Serif SC", "Report Symbols"]],
+    ["ja", "港からの手紙、𠮷野家", ["Noto Serif JP", "Noto Serif CJK Extra", "Report Symbols"]],
+    ["ko", "항구에서 온 편지", ["Noto Serif KR", "Report Symbols"]],
+    ["ko", "항구 港口", ["Noto Serif KR", "Noto Serif SC", "Report Symbols"]],
+    ["zh", "阮氏明開 Nguyễn Thị Minh Khai", ["Noto Serif SC", "Report Symbols", "Noto Serif"]],
   ] as const)("%s with %j tries %j", (language, content, body) => {
     const stacks = reportFontStacks(language, content);
     expect(stacks.body).toEqual(body);
     expect(stacks.display).toEqual(language === "en" || language === "de" || language === "fr" ? ["Fraunces", ...body] : body);
+  });
+
+  it("sets a Latin report holding Vietnamese in Noto Serif throughout, so no word mixes two designs", () => {
+    const stacks = reportFontStacks("en", "Nguyễn Thị Minh Khai");
+    expect(stacks.body).toEqual(["Noto Serif", "Report Symbols"]);
+    expect(stacks.display).toEqual(stacks.body);
   });
 });
 

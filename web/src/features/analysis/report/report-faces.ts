@@ -2,12 +2,15 @@
  * The report's faces and, for each report, the order in which the PDF library tries them.
  *
  * Every face is bundled with the page (no network). The library loads every family named in a
- * text's stack before it lays out, and takes each character from the first face that has it;
- * a face change inside a word lets the line break there. So the script's own face comes first,
- * faces of other scripts join a stack only when the report's text holds such characters (the
- * CJK faces are several megabytes each), and the small symbol face sits right after the Latin
- * faces, which lack no-break spaces and arrows.
+ * text's stack before it lays out, and takes each character from the first face that has it.
+ * So the script's own face comes first, faces of other scripts join a stack only when the
+ * report's text holds such characters (the CJK faces are several megabytes each), and the small
+ * symbol face sits right after the Latin faces, which lack no-break spaces and arrows. A face
+ * change inside a word would mix two designs in it, so a Latin report whose text holds letters
+ * Charter lacks (Vietnamese) is set in Noto Serif throughout.
  */
+import { type HanFace, hasHan } from "./cjk-coverage";
+import { breakWord } from "./line-breaks";
 import type { ReportLanguage } from "./report-strings";
 
 export const FAMILY = {
@@ -15,9 +18,15 @@ export const FAMILY = {
   fraunces: "Fraunces",
   symbols: "Report Symbols",
   ptSerif: "PT Serif",
+  notoSerif: "Noto Serif",
   notoSc: "Noto Serif SC",
   notoJp: "Noto Serif JP",
   notoKr: "Noto Serif KR",
+  cjkExtra: "Noto Serif CJK Extra",
+  hebrew: "Noto Serif Hebrew",
+  arabic: "Noto Naskh Arabic",
+  thai: "Noto Serif Thai",
+  devanagari: "Noto Serif Devanagari",
 } as const;
 
 /** Where each face file is: an address under /assets/ in the page, a file path in tests. */
@@ -32,9 +41,25 @@ export interface FaceSources {
   ptSerif700: string;
   ptSerif400Italic: string;
   ptSerif700Italic: string;
+  notoSerif400: string;
+  notoSerif700: string;
+  notoSerif400Italic: string;
+  notoSerif700Italic: string;
   notoSerifSc: string;
   notoSerifJp: string;
   notoSerifKr: string;
+  notoSerifScBold: string;
+  notoSerifJpBold: string;
+  notoSerifKrBold: string;
+  notoSerifCjkExtra: string;
+  hebrew400: string;
+  hebrew700: string;
+  arabic400: string;
+  arabic700: string;
+  thai400: string;
+  thai700: string;
+  devanagari400: string;
+  devanagari700: string;
 }
 
 interface FaceEntry {
@@ -46,7 +71,7 @@ interface FaceEntry {
 /** The part of the PDF library's font store the report uses. */
 export interface FontRegistry {
   register(options: { family: string; fonts: FaceEntry[] }): void;
-  registerHyphenationCallback(callback: (word: string) => string[]): void;
+  registerHyphenationCallback(callback: typeof breakWord): void;
 }
 
 const face = (src: string, fontWeight: number, fontStyle: FaceEntry["fontStyle"] = "normal"): FaceEntry => ({
@@ -58,6 +83,9 @@ const face = (src: string, fontWeight: number, fontStyle: FaceEntry["fontStyle"]
 /** A single-face family also answers for italic, so a stack never fails to resolve a style. */
 const singleFace = (src: string, fontWeight = 400): FaceEntry[] => [face(src, fontWeight), face(src, fontWeight, "italic")];
 
+/** Regular and bold, each also answering for its italic (these scripts have no italic). */
+const twoWeights = (regular: string, bold: string): FaceEntry[] => [...singleFace(regular), ...singleFace(bold, 700)];
+
 const fourFaces = (regular: string, bold: string, italic: string, boldItalic: string): FaceEntry[] => [
   face(regular, 400),
   face(bold, 700),
@@ -66,23 +94,24 @@ const fourFaces = (regular: string, bold: string, italic: string, boldItalic: st
 ];
 
 export function registerReportFaces(fonts: FontRegistry, src: FaceSources): void {
-  fonts.register({
-    family: FAMILY.charter,
-    fonts: fourFaces(src.charterRegular, src.charterBold, src.charterItalic, src.charterBoldItalic),
-  });
-  fonts.register({ family: FAMILY.fraunces, fonts: singleFace(src.fraunces600, 600) });
-  fonts.register({ family: FAMILY.symbols, fonts: singleFace(src.symbols) });
-  fonts.register({
-    family: FAMILY.ptSerif,
-    fonts: fourFaces(src.ptSerif400, src.ptSerif700, src.ptSerif400Italic, src.ptSerif700Italic),
-  });
-  fonts.register({ family: FAMILY.notoSc, fonts: singleFace(src.notoSerifSc) });
-  fonts.register({ family: FAMILY.notoJp, fonts: singleFace(src.notoSerifJp) });
-  fonts.register({ family: FAMILY.notoKr, fonts: singleFace(src.notoSerifKr) });
-  // Words are never hyphenated: a line breaks only between words.
-  fonts.registerHyphenationCallback((word) => [word]);
+  const families: [string, FaceEntry[]][] = [
+    [FAMILY.charter, fourFaces(src.charterRegular, src.charterBold, src.charterItalic, src.charterBoldItalic)],
+    [FAMILY.fraunces, singleFace(src.fraunces600, 600)],
+    [FAMILY.symbols, singleFace(src.symbols)],
+    [FAMILY.ptSerif, fourFaces(src.ptSerif400, src.ptSerif700, src.ptSerif400Italic, src.ptSerif700Italic)],
+    [FAMILY.notoSerif, fourFaces(src.notoSerif400, src.notoSerif700, src.notoSerif400Italic, src.notoSerif700Italic)],
+    [FAMILY.notoSc, twoWeights(src.notoSerifSc, src.notoSerifScBold)],
+    [FAMILY.notoJp, twoWeights(src.notoSerifJp, src.notoSerifJpBold)],
+    [FAMILY.notoKr, twoWeights(src.notoSerifKr, src.notoSerifKrBold)],
+    [FAMILY.cjkExtra, singleFace(src.notoSerifCjkExtra)],
+    [FAMILY.hebrew, twoWeights(src.hebrew400, src.hebrew700)],
+    [FAMILY.arabic, twoWeights(src.arabic400, src.arabic700)],
+    [FAMILY.thai, twoWeights(src.thai400, src.thai700)],
+    [FAMILY.devanagari, twoWeights(src.devanagari400, src.devanagari700)],
+  ];
+  for (const [family, entries] of families) fonts.register({ family, fonts: entries });
+  fonts.registerHyphenationCallback(breakWord);
 }
-
 export interface FontStacks {
   /** Body text, labels and meta lines. */
   body: string[];
@@ -90,18 +119,45 @@ export interface FontStacks {
   display: string[];
 }
 
-const HAN = /[\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff]|[\u{20000}-\u{2ffff}]/u;
+const HAN = /[\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff]|[\u{20000}-\u{3ffff}]/gu;
 const KANA = /[\u3040-\u30ff\u31f0-\u31ff\uff66-\uff9f]/;
 const HANGUL = /[\u1100-\u11ff\u3130-\u318f\uac00-\ud7af]/;
+/** Latin letters PT Serif adds to Charter's Latin-1 (a few of which Charter has too). */
+const LATIN_EXTENDED = /[\u0100-\u024f]/;
+/** Letters neither Charter nor PT Serif has: Vietnamese, Latin Extended Additional, combining marks. */
+// eslint-disable-next-line no-misleading-character-class -- a range of lone marks, no combined character
+const LATIN_BEYOND_PT = /[\u0180-\u024f\u1e00-\u1eff\u0300-\u036f]/;
+/** Vietnamese letters, also written with combining marks: a text holding them is set in Noto Serif throughout. */
+// eslint-disable-next-line no-misleading-character-class -- a range of lone marks, no combined character
+const VIETNAMESE = /[\u01a0\u01a1\u01af\u01b0\u1ea0-\u1ef9\u0300-\u0323]/;
+const GREEK = /\p{sc=Greek}/u;
+const CYRILLIC = /\p{sc=Cyrillic}/u;
 
-/** The CJK faces a report needs besides its own, in the order they should be tried. */
+/** Faces of scripts no report is written in, each joining a stack when the text holds its letters. */
+const OTHER_SCRIPTS: [RegExp, string][] = [
+  [/\p{sc=Hebrew}/u, FAMILY.hebrew],
+  [/\p{sc=Arabic}/u, FAMILY.arabic],
+  [/\p{sc=Thai}/u, FAMILY.thai],
+  [/\p{sc=Devanagari}/u, FAMILY.devanagari],
+];
+
+/**
+ * The CJK faces a report needs besides its own, in the order they should be tried. Ideographs
+ * the own face (or, in a report of another script, the Japanese face when there is kana) lacks
+ * come from the Chinese face, whose set holds Traditional forms too, then the Japanese one,
+ * then the extra face.
+ */
 function cjkFallbacks(own: string | null, content: string): string[] {
   const out: string[] = [];
   const kana = KANA.test(content);
   if (kana) out.push(FAMILY.notoJp);
   if (HANGUL.test(content)) out.push(FAMILY.notoKr);
-  // Han outside the own face's set: Chinese first, whose set holds Traditional forms too.
-  if (HAN.test(content)) out.push(own === FAMILY.notoJp || !kana ? FAMILY.notoSc : FAMILY.notoJp);
+  const hanFace: HanFace | null = own === FAMILY.notoSc ? "sc" : own === FAMILY.notoJp || kana ? "jp" : null;
+  const han = [...new Set(content.match(HAN) ?? [])].map((char) => char.codePointAt(0)!);
+  const missing = han.filter((cp) => hanFace === null || !hasHan(hanFace, cp));
+  if (missing.some((cp) => hasHan("sc", cp))) out.push(FAMILY.notoSc);
+  if (missing.some((cp) => !hasHan("sc", cp) && hasHan("jp", cp))) out.push(FAMILY.notoJp);
+  if (missing.some((cp) => !hasHan("sc", cp) && !hasHan("jp", cp))) out.push(FAMILY.cjkExtra);
   return [...new Set(out)].filter((family) => family !== own);
 }
 
@@ -114,15 +170,16 @@ const OWN_CJK: Partial<Record<ReportLanguage, string>> = {
 /** The face stacks of a report in the given language whose texts are `content`. */
 export function reportFontStacks(language: ReportLanguage, content: string): FontStacks {
   const own = OWN_CJK[language];
+  const vietnamese = VIETNAMESE.test(content);
+  const others = OTHER_SCRIPTS.filter(([letters]) => letters.test(content)).map(([, family]) => family);
+  const notoSerif = LATIN_BEYOND_PT.test(content) || GREEK.test(content) ? [FAMILY.notoSerif] : [];
+  const pt = language === "ru" || CYRILLIC.test(content) || LATIN_EXTENDED.test(content) ? [FAMILY.ptSerif] : [];
   if (own) {
-    const body = [own, ...cjkFallbacks(own, content), FAMILY.symbols, FAMILY.ptSerif];
+    // The CJK faces carry Basic Latin and Latin-1 themselves.
+    const body = [own, ...cjkFallbacks(own, content), FAMILY.symbols, ...pt, ...notoSerif, ...others];
     return { body, display: body };
   }
-  const rest = [FAMILY.symbols, ...cjkFallbacks(null, content)];
-  if (language === "ru") {
-    const body = [FAMILY.ptSerif, ...rest];
-    return { body, display: body };
-  }
-  const body = [FAMILY.charter, FAMILY.symbols, FAMILY.ptSerif, ...rest.slice(1)];
-  return { body, display: [FAMILY.fraunces, ...body] };
+  const first = vietnamese ? FAMILY.notoSerif : language === "ru" ? FAMILY.ptSerif : FAMILY.charter;
+  const body = [...new Set([first, FAMILY.symbols, ...pt, ...notoSerif, ...others, ...cjkFallbacks(null, content)])];
+  return { body, display: first === FAMILY.charter ? [FAMILY.fraunces, ...body] : body };
 }

@@ -7,7 +7,7 @@
 import { execFileSync } from "node:child_process";
 import { describe, expect, it } from "vitest";
 import { pdfPages, reportFiles, squash } from "./read-back";
-import { type ReportDocumentProps, shownSections } from "./report-document";
+import { type ReportDocumentProps, reportSections } from "./report-document";
 import { SAMPLE_PHRASES, sampleReportProps } from "./report-samples";
 import { type ReportLanguage, type ReportStrings, reportStrings, reportTypeLabel } from "./report-strings";
 
@@ -31,7 +31,7 @@ async function renderAndRead(props: ReportDocumentProps, name: string): Promise<
 
 const infoField = (info: string, name: string) => new RegExp(`^${name}:\\s+(.*)$`, "m").exec(info)?.[1];
 
-const SECTION_LABEL: Record<ReturnType<typeof shownSections>[number], keyof ReportStrings> = {
+const SECTION_LABEL: Record<ReturnType<typeof reportSections>[number], keyof ReportStrings> = {
   overall: "sectionOverall",
   characters: "sectionCharacters",
   timeline: "sectionTimeline",
@@ -55,7 +55,7 @@ describe.each(LANGUAGES)("a %s report", (language) => {
     const read = await renderAndRead(props, `${language}-${type}`);
     const all = squash(read.pages.join(""));
 
-    const sections = shownSections(props);
+    const sections = reportSections(props);
     for (const key of sections) expect(all, key).toContain(squash(t[SECTION_LABEL[key]]));
     const phrases = [p.title, p.author, ...p.names, p.chapter(1), p.summary, p.suggestion, `${t.appLabel}`];
     if (type !== "standard") phrases.push(p.quote, p.issue);

@@ -1,0 +1,189 @@
+// @vitest-environment node
+/*
+ * Names, summaries and quotes in every script a writer's manuscript can hold, each rendered to
+ * a PDF and read back with poppler: every letter comes back in its order (nothing cut off, no
+ * glyph missing from every face), no word lies outside the page's margins, every font is
+ * embedded and subset, and a break between ideographs draws no hyphen.
+ */
+import { execFileSync } from "node:child_process";
+import { describe, expect, it } from "vitest";
+import type { Manuscript } from "@/lib/bridge/records";
+import { pdfPages, reportFiles, squash } from "./read-back";
+import { sampleManuscript, sampleReportProps, sampleRow } from "./report-samples";
+import type { ReportLanguage } from "./report-strings";
+import { PAGE } from "./report-styles";
+
+const ZH_PARAGRAPH =
+  "她在港口边的旧仓库里找到了那封没有寄出的信，信纸已经发黄，墨迹却依然清晰，仿佛写信的人昨天才放下笔。" +
+  "第二章里母亲的沉默与第九章里她突然的坦白之间缺少一座桥梁，读者会疑惑她为何改变了主意而作者从未交代其中的缘由。" +
+  "建议在第五章加入一个简短的场景让她独自面对那张照片这样后来的转变才显得自然可信并且与全书的基调保持一致。";
+
+const JA_PARAGRAPH =
+  "「ちょっと待って」と彼女は言った。港の倉庫で見つけた手紙には、差出人の名前がなかった。" +
+  "第二章の沈黙と第九章の告白のあいだには、読者がつまずく溝がある――（母はなぜ心を変えたのか）。" +
+  "シャッターの音、コーヒーの香り、ミュージアムのチケット・ノート・ペン。" +
+  "きゃっ、と小さく叫んだ少女は、ぎゅっと手紙を握りしめ、そっと扉を閉めた。";
+
+interface Case {
+  script: string;
+  language: ReportLanguage;
+  name: string;
+  text: string;
+}
+
+const CASES: Case[] = [
+  { script: "Chinese without spaces", language: "zh", name: "林黛玉", text: ZH_PARAGRAPH.repeat(2) },
+  { script: "Japanese with kana and kinsoku marks", language: "ja", name: "佐藤ゆかり", text: JA_PARAGRAPH.repeat(2) },
+  {
+    script: "Korean",
+    language: "ko",
+    name: "김서연",
+    text: "항구의 오래된 창고에서 그녀는 부치지 못한 편지를 찾았다. 종이는 누렇게 바랬지만 글씨는 여전히 선명했고, 마치 어제 쓴 것 같았다. 둘째 장의 침묵과 아홉째 장의 고백 사이에는 독자가 걸려 넘어질 틈이 있다.".repeat(2),
+  },
+  {
+    script: "Greek",
+    language: "en",
+    name: "Ελένη Παπαδοπούλου",
+    text: "Ελένη Παπαδοπούλου finds the letter in chapter two; «Η θάλασσα θυμάται ό,τι ξεχνάμε εμείς», she writes to her brother Νίκος.",
+  },
+  {
+    script: "Vietnamese",
+    language: "en",
+    name: "Nguyễn Thị Minh Khai",
+    text: "Nguyễn Thị Minh Khai keeps the harbour letters; her sister Trần Thị Thu Hằng says: “Người đi biển không bao giờ quên được tiếng sóng.”",
+  },
+  {
+    script: "Hebrew",
+    language: "en",
+    name: "דוד לוי",
+    text: "The harbour master דוד לוי meets Anna in chapter three and says “שלום, ברוכה הבאה לנמל” before he leaves.",
+  },
+  {
+    script: "Arabic",
+    language: "en",
+    name: "عمر الخيام",
+    text: "Her grandfather عمر الخيام left a note: “البحر يتذكر ما ننساه” — it opens the second part.",
+  },
+  {
+    script: "Thai",
+    language: "en",
+    name: "สมชาย ใจดี",
+    text: "สมชาย ใจดี writes: ทะเลจดจำทุกสิ่งที่เราลืมไปแล้วและคลื่นจะนำมันกลับมาหาเราเสมอในวันที่เราไม่ทันตั้งตัวและไม่มีใครอยู่ข้างกาย",
+  },
+  {
+    script: "Devanagari",
+    language: "en",
+    name: "अनुराधा शर्मा",
+    text: "अनुराधा शर्मा says: “समुद्र वह सब याद रखता है जो हम भूल जाते हैं, और लहरें उसे लौटा लाती हैं।”",
+  },
+  {
+    script: "a very long Latin word",
+    language: "en",
+    name: "Pneumonoultramicroscopicsilicovolcanoconiosis-Smith",
+    text: `The diagnosis reads ${"Pneumonoultramicroscopicsilicovolcanoconiosis".repeat(4)} and nothing else.`,
+  },
+];
+
+const writeReport = reportFiles();
+
+interface Word {
+  text: string;
+  xMin: number;
+  xMax: number;
+  yMin: number;
+  yMax: number;
+}
+
+function words(file: string): Word[] {
+  const html = execFileSync("pdftotext", ["-bbox", "-enc", "UTF-8", file, "-"], { encoding: "utf8" });
+  const found = html.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g);
+  return [...found].map(([, xMin, yMin, xMax, yMax, text]) => ({
+    text: text!,
+    xMin: Number(xMin),
+    yMin: Number(yMin),
+    xMax: Number(xMax),
+    yMax: Number(yMax),
+  }));
+}
+
+/**
+ * How poppler reads each script back. Right-to-left words come out in either order. Thai marks
+ * and the Devanagari reph come out in the order they are drawn, not the order they are written,
+ * and sara am as its two parts: there every letter must come back, as many times as written.
+ */
+type ReadBack = "in order" | "either way" | "every letter";
+function readBack(text: string): ReadBack {
+  if (/[\p{sc=Hebrew}\p{sc=Arabic}]/u.test(text)) return "either way";
+  if (/[\p{sc=Thai}\p{sc=Devanagari}]/u.test(text)) return "every letter";
+  return "in order";
+}
+
+function letterCounts(text: string): Map<string, number> {
+  const counts = new Map<string, number>();
+  for (const char of text.normalize("NFKD").replace(/[^\p{L}\p{M}]/gu, "")) counts.set(char, (counts.get(char) ?? 0) + 1);
+  return counts;
+}
+
+function expectReadBack(all: string, piece: string): void {
+  const how = readBack(piece);
+  if (how === "in order") {
+    expect(all, piece).toContain(squash(piece));
+  } else if (how === "either way") {
+    for (const word of piece.match(/[\p{sc=Hebrew}\p{sc=Arabic}]+/gu) ?? []) {
+      expect([word, [...word].reverse().join("")].some((form) => all.includes(form)), word).toBe(true);
+    }
+  } else {
+    const found = letterCounts(all);
+    for (const [letter, count] of letterCounts(piece)) expect(found.get(letter) ?? 0, `${letter} of ${piece}`).toBeGreaterThanOrEqual(count);
+  }
+}
+
+function manuscriptFor(c: Case): Manuscript {
+  return { ...sampleManuscript(c.language), author: c.name };
+}
+
+describe.each(CASES)("a report with $script", (c) => {
+  it("keeps every letter, inside the margins, in embedded faces", async () => {
+    const row = {
+      ...sampleRow(c.language, "deep"),
+      full_report: c.text,
+      character_analyses: JSON.stringify([{ name: c.name, scene_count: 2, arc_summary: c.text, key_relationships: [c.name] }]),
+      continuity_errors: JSON.stringify([{ chapter: c.name, quote: c.text, issue: c.text, suggestion: c.name }]),
+    };
+    const file = await writeReport(sampleReportProps(c.language, "deep", row, manuscriptFor(c)), c.script);
+
+    const all = squash(pdfPages(file).join(""));
+    for (const piece of [c.text, c.name]) expectReadBack(all, piece);
+
+    // The header's meta line reads author, then word count, even when the author's name runs right to left.
+    const placed = words(file);
+    if (readBack(c.name) === "either way") {
+      const count = placed.find((w) => w.text === "84,250")!;
+      const name = placed.filter((w) => Math.abs(w.yMin - count.yMin) < 2 && /^[\p{sc=Hebrew}\p{sc=Arabic}]+$/u.test(w.text));
+      expect(name.length).toBeGreaterThan(0);
+      for (const w of name) expect(w.xMax, w.text).toBeLessThan(count.xMin);
+    }
+
+    const outside = placed.filter(
+      (w) => w.xMin < PAGE.paddingSide - 1 || w.xMax > PAGE.width - PAGE.paddingSide + 1 || w.yMin < 0 || w.yMax > PAGE.height,
+    );
+    expect(outside).toEqual([]);
+
+    const fonts = execFileSync("pdffonts", [file], { encoding: "utf8" }).trim().split("\n").slice(2);
+    expect(fonts.length).toBeGreaterThan(0);
+    for (const line of fonts) {
+      expect(line, line).toMatch(/ yes yes yes /);
+      expect(line, line).not.toMatch(/Helvetica|Times|Courier/);
+    }
+
+    // No hyphen is drawn where a line breaks between ideographs or kana; no line starts with a
+    // closing mark, a prolonged sound mark or a small kana, none ends with an opening bracket.
+    if (c.language === "zh" || c.language === "ja") {
+      const lines = pdfPages(file).flatMap((page) => page.split("\n")).map((line) => line.trim()).filter(Boolean);
+      for (const line of lines) {
+        expect(line).not.toMatch(/[\p{sc=Han}\p{sc=Hiragana}\p{sc=Katakana}]-$/u);
+        expect(line).not.toMatch(/^[。、，．」』）・ーぁぃぅぇぉっゃゅょァィゥェォッャュョ]|[「『（]$/u);
+      }
+    }
+  }, 60_000);
+});
