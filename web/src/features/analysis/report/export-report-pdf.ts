@@ -8,7 +8,7 @@
  */
 import { useCallback, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { removeFile, saveFileDialog, writeFile } from "@/lib/bridge/plugins";
+import { saveFileDialog, writeFile } from "@/lib/bridge/plugins";
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
 import { failureText } from "@/lib/bridge/transport";
 
@@ -53,8 +53,7 @@ export async function exportReportPdf({ manuscript, row }: ExportSource, screen:
     const path = await saveFileDialog([{ name: "PDF", extensions: ["pdf"] }], `${manuscript.title} – ${report.typeLabel}.pdf`);
     if (path === null || path === undefined) return;
     const bytes = new Uint8Array(await report.pdf.arrayBuffer());
-    // Replacing: a missing file is not a failure, the write creates it.
-    await removeFile(path).catch(() => undefined);
+    // The write replaces the file in one step; the old report stays until the new one is whole.
     await writeFile(path, bytes);
   } catch (failure) {
     screen.setError(screen.translate(exportErrorKey(failureText(failure))));
