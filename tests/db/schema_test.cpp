@@ -151,8 +151,8 @@ TEST(Schema, FirstStartCreatesFolderTablesAndSettings) {
               (std::vector<std::string>{"analysis_cache", "analysis_jobs", "characters",
                                         "manuscripts", "scene_characters", "scenes"}));
     EXPECT_EQ(columns(*db, "analysis_jobs"),
-              (std::vector<std::string>{"job_id", "manuscript_id", "analysis_type",
-                                        "version_hash", "user_sub", "submitted_at"}));
+              (std::vector<std::string>{"job_id", "manuscript_id", "analysis_type", "version_hash",
+                                        "user_sub", "submitted_at"}));
     EXPECT_EQ(strings(*db, INDEX_LIST), INDEXES);
 }
 
@@ -245,9 +245,9 @@ TEST(Schema, SetupFailuresCarryTheirTexts) {
     std::filesystem::permissions(read_only.path(), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
     if (geteuid() != 0) {
-        EXPECT_EQ(app::open_library(read_only.path()).error(),
-                  "cannot write to the data folder " + read_only.path().string() +
-                      ": Permission denied");
+        EXPECT_EQ(
+            app::open_library(read_only.path()).error(),
+            "cannot write to the data folder " + read_only.path().string() + ": Permission denied");
     }
     std::filesystem::permissions(read_only.path(), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
