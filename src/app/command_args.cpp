@@ -3,6 +3,28 @@
 #include "util/json_describe.hpp"
 
 namespace quorvel::app {
+namespace {
+
+struct TextCap {
+    std::string_view key;
+    std::size_t characters;
+};
+
+// Far beyond what a writer types or a file system allows, so only a runaway or hostile call is
+// refused, before it is stored and sent back with every listing.
+constexpr TextCap TEXT_CAPS[] = {
+    {"title", 10'000},    {"author", 10'000}, {"name", 10'000},    {"narratorName", 10'000},
+    {"aliases", 100'000}, {"body", 100'000},  {"filePath", 4'096},
+};
+
+std::size_t character_count(const std::string& text) {
+    std::size_t count = 0;
+    for (unsigned char byte : text)
+        count += (byte & 0xC0) != 0x80;
+    return count;
+}
+
+}  // namespace
 
 const Json* CommandArgs::find(std::string_view key) const {
     if (!m_args.is_object())
@@ -20,6 +42,15 @@ Error CommandArgs::wrong_type(std::string_view key, const Json& found) const {
     return invalid(key, "invalid type: " + describe_json_value(found) + ", expected a string");
 }
 
+Result<std::string> CommandArgs::capped(std::string_view key, const Json& member) const {
+    const std::string& text = member.get_ref<const std::string&>();
+    for (const TextCap& cap : TEXT_CAPS)
+        if (cap.key == key && text.size() > cap.characters &&
+            character_count(text) > cap.characters)
+            return invalid(key, "longer than " + std::to_string(cap.characters) + " characters");
+    return text;
+}
+
 Result<std::string> CommandArgs::text(std::string_view key) const {
     const Json* member = find(key);
     if (!member)
@@ -27,7 +58,7 @@ Result<std::string> CommandArgs::text(std::string_view key) const {
             key, "command " + std::string(m_command) + " missing required key " + std::string(key));
     if (!member->is_string())
         return wrong_type(key, *member);
-    return member->get<std::string>();
+    return capped(key, *member);
 }
 
 Result<std::optional<std::string>> CommandArgs::optional_text(std::string_view key) const {
@@ -36,7 +67,7 @@ Result<std::optional<std::string>> CommandArgs::optional_text(std::string_view k
         return std::optional<std::string>();
     if (!member->is_string())
         return wrong_type(key, *member);
-    return std::optional<std::string>(member->get<std::string>());
+    return std::optional<std::string>(TRY(capped(key, *member)));
 }
 
 }  // namespace quorvel::app

@@ -1,4 +1,6 @@
 // Reading a command's JSON arguments: texts only, nothing converted, the first failure ends it.
+// Texts a writer enters (titles, authors, names, aliases, feedback) and paths have generous caps,
+// refused with a text naming the member and the cap.
 #pragma once
 
 #include <optional>
@@ -21,6 +23,8 @@ public:
 
 private:
     const Json* find(std::string_view key) const;
+    // The member's text, unless it is longer than its key's cap.
+    Result<std::string> capped(std::string_view key, const Json& member) const;
     Error invalid(std::string_view key, const std::string& inner) const;
     Error wrong_type(std::string_view key, const Json& found) const;
 

@@ -1,5 +1,8 @@
 #include "app/setup.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -26,6 +29,10 @@ Result<std::unique_ptr<db::DbState>> open_library(const std::filesystem::path& d
     std::filesystem::create_directories(data_dir, error);
     if (error)
         return Error(error.message());
+    // A folder that exists but cannot be written fails here, not at the first import.
+    if (::access(data_dir.c_str(), W_OK | X_OK) != 0)
+        return Error("cannot write to the data folder " + data_dir.string() + ": " +
+                     std::error_code(errno, std::generic_category()).message());
     db::Database database = TRY(db::Database::open(data_dir / DATABASE_FILE));
     TRY(db::prepare_schema(database));
     return std::make_unique<db::DbState>(std::move(database));

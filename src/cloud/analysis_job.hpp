@@ -10,6 +10,7 @@
 // The caller holds no lock while this runs: it only sleeps and waits for the network.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,28 @@
 
 namespace quorvel::cloud {
 
+using SystemTime = std::chrono::system_clock::time_point;
+
+// Submits the request; the service's job id.
+Result<std::string> submit_analysis(const ApiClient& client, AnalysisType type,
+                                    const Json& request);
+
+// How waiting for a job ended. `settled` is false only while the service may still deliver: a
+// request that failed or an error status other than the job's own end (an expired token, a
+// service that is down). The job is then worth collecting later.
+struct JobOutcome {
+    Result<AnalysisBackendResponse> result;
+    bool settled = true;
+};
+
+// Polls a submitted job until it completes, fails or passes its deadline (wall-clock time, so a
+// job kept across a restart keeps its deadline). `look_first` polls once before the first wait: a
+// job kept from an earlier run may have finished long ago, even past its deadline.
+JobOutcome await_job(const ApiClient& client, AnalysisType type, const std::string& job_id,
+                     const std::optional<std::string>& version_hash, SystemTime deadline,
+                     bool look_first = false);
+
+// Submits and waits, deadline job_deadline from the job id.
 Result<AnalysisBackendResponse> await_analysis(const ApiClient& client, AnalysisType type,
                                                const Json& request,
                                                const std::optional<std::string>& version_hash);

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
 
 #include "auth/auth_state.hpp"
 #include "auth/credential_store.hpp"
@@ -9,6 +12,7 @@
 #include "commands/shell.hpp"
 #include "config/settings.hpp"
 #include "db/database.hpp"
+#include "util/guarded.hpp"
 
 namespace quorvel {
 
@@ -22,6 +26,9 @@ struct Context {
     std::filesystem::path data_dir;
     // Waits and time limits of the cloud requests; tests shorten them.
     cloud::Timings cloud_timings{};
+    // Kept analysis jobs this process is collecting now, so a second collection skips them.
+    std::shared_ptr<Guarded<std::set<std::string>>> collecting =
+        std::make_shared<Guarded<std::set<std::string>>>();
 };
 
 }  // namespace quorvel

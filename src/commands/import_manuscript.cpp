@@ -3,11 +3,12 @@
 // the copy of the source, the character extraction, and finally the database, touched once in
 // one transaction under its lock. Everything before the transaction happens without a lock.
 //
-// The copy is made under a staging name and renamed to its final name inside the transaction,
-// just before the commit, so that a process killed at any point leaves nothing the next start
-// cannot put right (commands/stored_copy_recovery.hpp). A failure after the copy was made
-// removes the copy again, so a failed import leaves nothing behind: no rows, and no file in the
-// "manuscripts" folder that no row names.
+// The copy is made under a staging name, flushed, and renamed to its final name inside the
+// transaction, just before the commit (the folder flushed after the rename), so that a process
+// killed at any point leaves nothing the next start cannot put right
+// (commands/stored_copy_recovery.hpp). A failure after the copy was made removes the copy again, so
+// a failed import leaves nothing behind: no rows, and no file in the "manuscripts" folder that no
+// row names.
 #include "commands/import_manuscript.hpp"
 
 #include <functional>
@@ -24,6 +25,7 @@
 #include "text/language.hpp"
 #include "text/perspective.hpp"
 #include "text/utf8.hpp"
+#include "util/durable_file.hpp"
 #include "util/json.hpp"
 #include "util/random.hpp"
 #include "util/sha256.hpp"
@@ -129,6 +131,13 @@ Result<fs::path> copy_destination(const Context& context, const db::Manuscript& 
     return destination;
 }
 
+// sync_tree of what was written, as a Result.
+Result<void> flushed(const fs::path& path) {
+    if (int code = sync_tree(path))
+        return Error(std::error_code(code, std::generic_category()).message());
+    return {};
+}
+
 Result<void> store(Context& context, const db::ImportRows& rows,
                    const std::function<Result<void>()>& before_commit) {
     auto database = TRY(context.db.lock());
@@ -162,10 +171,17 @@ Result<db::Manuscript> import_manuscript(Context& context, const std::string& fi
     fs::path staged = staging_path(destination);
     CopyGuard copy(staged);
     TRY(copy_dir_recursive(file_path, staged));
+    TRY(flushed(staged));
     manuscript.file_path = text::to_utf8_lossy(destination.native());
 
     db::ImportRows rows = import_rows(manuscript, std::move(user_sub), parsed);
-    TRY(store(context, rows, [&] { return copy.move_to(destination); }));
+    // The commit that names the copy comes after the copy and its final name are on the disk.
+    TRY(store(context, rows, [&]() -> Result<void> {
+        TRY(copy.move_to(destination));
+        if (int code = sync_path(destination.parent_path()))
+            return Error(std::error_code(code, std::generic_category()).message());
+        return {};
+    }));
     copy.keep();
     return manuscript;
 }

@@ -1,14 +1,16 @@
 #include "commands/run_analysis.hpp"
 
+#include <chrono>
+
 #include "cloud/analysis_job.hpp"
 #include "cloud/credit_balance.hpp"
 #include "commands/analysis_request_builder.hpp"
 #include "commands/cloud_client.hpp"
+#include "commands/kept_job_collection.hpp"
 #include "commands/require_user_sub.hpp"
 #include "db/analysis_source.hpp"
 #include "db/analysis_store.hpp"
-#include "util/random.hpp"
-#include "util/time.hpp"
+#include "db/kept_jobs.hpp"
 
 namespace quorvel::commands {
 namespace {
@@ -39,33 +41,6 @@ Result<Prepared> prepare(Context& context, const std::string& user_sub,
     return prepared;
 }
 
-db::AnalysisCache new_row(const std::string& manuscript_id,
-                          const std::optional<std::string>& version_hash, cloud::AnalysisType type,
-                          const cloud::AnalysisResultColumns& columns) {
-    db::AnalysisCache row;
-    row.id = new_uuid_v4();
-    row.manuscript_id = manuscript_id;
-    row.version_hash = version_hash;
-    row.character_analyses = columns.character_analyses;
-    row.timeline_analysis = columns.timeline_analysis;
-    row.dialogue_analysis = columns.dialogue_analysis;
-    row.plot_thread_analysis = columns.plot_thread_analysis;
-    row.full_report = columns.full_report;
-    row.prompt_version = "v1";
-    row.generated_at = now_rfc3339();
-    row.credits_used = cloud::analysis_cost(type);
-    row.analysis_type = std::string(cloud::analysis_type_name(type));
-    row.continuity_errors = columns.continuity_errors;
-    row.deep_recommended = columns.deep_recommended;
-    row.show_tell_instances = columns.show_tell_instances;
-    row.on_the_nose_dialogue = columns.on_the_nose_dialogue;
-    row.pacing_map = columns.pacing_map;
-    row.thematic_analysis = columns.thematic_analysis;
-    row.dead_weight_scenes = columns.dead_weight_scenes;
-    row.pov_breaks = columns.pov_breaks;
-    return row;
-}
-
 Result<db::AnalysisCache> run_analysis_job(Context& context, const std::string& user_sub,
                                            const std::string& manuscript_id,
                                            const std::optional<std::string>& access_token,
@@ -74,21 +49,37 @@ Result<db::AnalysisCache> run_analysis_job(Context& context, const std::string& 
     if (prepared.stored)
         return std::move(*prepared.stored);
 
+    db::KeptJob job{.job_id = {},
+                    .manuscript_id = manuscript_id,
+                    .analysis_type = std::string(cloud::analysis_type_name(type)),
+                    .version_hash = prepared.version_hash,
+                    .user_sub = user_sub};
     cloud::ApiClient client = cloud_client(context, access_token);
+    std::optional<db::KeptJob> kept;
+    {
+        auto db = TRY(context.db.lock());
+        kept = TRY(db::find_kept_job(*db, user_sub, manuscript_id, job.analysis_type,
+                                     prepared.version_hash));
+    }
+    // Paid for already and not yet delivered: wait for that job instead of paying again.
+    if (kept)
+        return collect_job(context, client, *kept, true);
+
     int64_t balance = TRY(cloud::fetch_credit_balance(client, std::nullopt));
     int64_t cost = cloud::analysis_cost(type);
     if (balance < cost)
         return Error("insufficient_credits:" + std::to_string(balance) + ":" +
                      std::to_string(cost));
 
-    cloud::AnalysisBackendResponse result =
-        TRY(cloud::await_analysis(client, type, prepared.request, prepared.version_hash));
-    db::AnalysisCache row =
-        new_row(manuscript_id, prepared.version_hash, type, cloud::to_columns(result));
-
-    auto db = TRY(context.db.lock());
-    TRY(db::insert_analysis_cache(*db, row));
-    return row;
+    job.job_id = TRY(cloud::submit_analysis(client, type, prepared.request));
+    job.submitted_at_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    {
+        auto db = TRY(context.db.lock());
+        TRY(db::keep_job(*db, job));
+    }
+    return collect_job(context, client, job, false);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // A paid analysis of one manuscript, or the result paid for earlier.
 //
-//   user -> [lock] manuscript, language, stored result?, request [unlock]
-//        -> balance >= cost? -> submit, poll, fallback (no lock) -> [lock] insert [unlock]
+//   user -> [lock] manuscript, language, stored result?, request, kept job? [unlock]
+//        -> kept job: collect it (commands/kept_job_collection.hpp)
+//        -> balance >= cost? -> submit -> [lock] keep the job [unlock] -> collect it
 //
-// The lock is taken only for the two database phases; nothing is stored unless the service's
-// result was read in full.
+// The lock is taken only for the database phases; nothing is stored unless the service's result
+// was read in full, and the job is kept from its id on, so a result paid for survives a crash.
 #pragma once
 
 #include <optional>

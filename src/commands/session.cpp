@@ -5,6 +5,7 @@
 #include "auth/id_token_validator.hpp"
 #include "auth/provider_keys.hpp"
 #include "auth/token_session.hpp"
+#include "commands/kept_job_collection.hpp"
 
 namespace quorvel::commands {
 
@@ -28,15 +29,21 @@ Result<void> auth_restore_session(Context& context, const std::string& access_to
     std::string user_sub =
         TRY(auth::validate_id_token(id_token, context.settings, auth::ProviderKeys::shared(),
                                     std::chrono::system_clock::now()));
-    auto state = TRY(context.auth.lock());
-    state->access_token = access_token;
-    state->id_token = id_token;
-    state->user_sub = std::move(user_sub);
+    {
+        auto state = TRY(context.auth.lock());
+        state->access_token = access_token;
+        state->id_token = id_token;
+        state->user_sub = std::move(user_sub);
+    }
+    collect_kept_jobs(context);
     return {};
 }
 
 Result<auth::AuthTokens> auth_try_refresh(Context& context) {
-    return auth::refresh_session(context.auth, context.credentials, context.settings);
+    auth::AuthTokens tokens =
+        TRY(auth::refresh_session(context.auth, context.credentials, context.settings));
+    collect_kept_jobs(context);
+    return tokens;
 }
 
 }  // namespace quorvel::commands

@@ -8,6 +8,7 @@
 #include "auth/pkce.hpp"
 #include "auth/provider_keys.hpp"
 #include "auth/token_session.hpp"
+#include "commands/kept_job_collection.hpp"
 #include "util/catch_all.hpp"
 
 namespace quorvel::commands {
@@ -34,6 +35,7 @@ Result<void> complete_sign_in(Context& context, const std::string& callback_url)
                                                                context.settings, callback_url));
     context.shell.emit("auth-complete", auth::to_json(tokens));
     context.shell.focus_main_window();
+    collect_kept_jobs(context);
     return {};
 }
 

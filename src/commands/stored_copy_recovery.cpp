@@ -81,6 +81,13 @@ Result<void> reconcile_stored_copies(db::Database& database, const fs::path& dat
                 fs::rename(path, final_path, error);
         }
     }
+    // A row whose copy is gone stays for the writer: its scenes and results are all still there.
+    for (const auto& name : names) {
+        fs::path path = folder / name;
+        if (!fs::exists(fs::symlink_status(path, error)))
+            std::fprintf(stderr, "Stored copy missing for manuscript %s: %s\n",
+                         name.substr(0, name.find('.')).c_str(), path.c_str());
+    }
     return {};
 }
 

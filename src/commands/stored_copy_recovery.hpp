@@ -29,7 +29,8 @@ namespace quorvel::commands {
 // The name a copy is written under until its rows are committed.
 std::filesystem::path staging_path(const std::filesystem::path& copy_path);
 
-// Removes the copies without rows and completes the renames a crash lost.
+// Removes the copies without rows and completes the renames a crash lost; a row whose copy is
+// missing is reported on standard error and left alone.
 Result<void> reconcile_stored_copies(db::Database& database, const std::filesystem::path& data_dir);
 
 // This process's share of the "manuscripts" folder: the open lock file, released when it closes.

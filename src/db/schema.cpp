@@ -1,4 +1,5 @@
-// The library's schema: five tables and the columns that later versions added to them.
+// The library's schema: five tables, the kept analysis jobs and the columns that later versions
+// added to them.
 //
 // A file written by any earlier version is brought up to date by adding each missing column in a
 // fixed order, with its default filled into the rows already there. A column is added only when
@@ -76,6 +77,19 @@ CREATE TABLE IF NOT EXISTS analysis_cache (
 );
 )sql";
 
+// Submitted analysis jobs not yet collected (db/kept_jobs.hpp). A table of its own, so the five
+// tables keep their columns; no foreign key, so deleting a manuscript never waits on its job.
+constexpr const char* KEPT_JOBS = R"sql(
+CREATE TABLE IF NOT EXISTS analysis_jobs (
+    job_id TEXT PRIMARY KEY,
+    manuscript_id TEXT NOT NULL,
+    analysis_type TEXT NOT NULL,
+    version_hash TEXT,
+    user_sub TEXT NOT NULL,
+    submitted_at INTEGER NOT NULL
+);
+)sql";
+
 // Every lookup of the commands by owner, manuscript, scene or character, the foreign-key checks of
 // the deletes included: without them each scans its whole table, which in a library of 10,000
 // manuscripts takes a quarter of a second for a manuscript's scenes and seconds for a deletion.
@@ -139,6 +153,7 @@ Result<void> run_migration(Database& database, const Migration& migration) {
 Result<void> prepare_schema(Database& database) {
     TRY(execute_batch(database, CONNECTION_SETTINGS));
     TRY(execute_batch(database, TABLES));
+    TRY(execute_batch(database, KEPT_JOBS));
     for (const Migration& migration : MIGRATIONS)
         TRY(run_migration(database, migration));
     return execute_batch(database, INDEXES);

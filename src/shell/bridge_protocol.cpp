@@ -6,7 +6,13 @@
 
 namespace quorvel::shell {
 
+std::string oversized_call_text(std::size_t limit) {
+    return "malformed call: larger than " + std::to_string(limit >> 20) + " MiB";
+}
+
 Result<PageCall> parse_page_message(std::string_view text) {
+    if (text.size() > MAX_FILE_CALL_BYTES)
+        return Error(oversized_call_text(MAX_FILE_CALL_BYTES));
     std::optional<Json> parsed = parse_json(text);
     if (!parsed || !parsed->is_object())
         return Error("malformed call: not a JSON object");
@@ -16,6 +22,8 @@ Result<PageCall> parse_page_message(std::string_view text) {
         return Error("malformed call: no command name");
     PageCall call;
     call.cmd = std::move(*cmd);
+    if (call.cmd != WRITE_FILE_KEY && text.size() > MAX_CALL_BYTES)
+        return Error(oversized_call_text(MAX_CALL_BYTES));
     auto args = message.find("args");
     if (args != message.end() && !args->is_null()) {
         if (!args->is_object())

@@ -21,6 +21,7 @@
 // data lines are {"event": name, "payload": value}.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -32,7 +33,16 @@ namespace quorvel::shell {
 
 inline constexpr std::string_view WRITE_FILE_KEY = "plugin:fs|write_file";
 
-// Reads one message of the WebKit transport; write_file's Base64 data becomes the call's bytes.
+// The whole of one page call, far above any real one: the report's bytes may be large, the
+// arguments of every other call are small texts.
+inline constexpr std::size_t MAX_FILE_CALL_BYTES = 256u << 20;
+inline constexpr std::size_t MAX_CALL_BYTES = 16u << 20;
+
+// The refusal of a call larger than its cap.
+std::string oversized_call_text(std::size_t limit);
+
+// Reads one message of the WebKit transport, refused beyond the caps above; write_file's Base64
+// data becomes the call's bytes.
 Result<PageCall> parse_page_message(std::string_view text);
 
 // JSON text for the page; text that is not valid UTF-8 is replaced rather than failing the answer.

@@ -44,9 +44,11 @@ Result<HostContext> create_host_context(config::EmbeddedAssetTable assets) {
     return std::move(*job.context);
 }
 
-void fail_startup(const std::string& message) {
+void fail_startup(const std::string& message, const std::function<void()>& show) {
     std::fprintf(stderr, "%s\n", message.c_str());
     std::fflush(stderr);
+    if (show)
+        (void)catch_all(show);
     _exit(STARTUP_FAILURE_STATUS);
 }
 

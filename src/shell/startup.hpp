@@ -1,6 +1,9 @@
 // Start-up steps both hosts share: the context built on its own thread with a large stack.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "config/embedded_assets.hpp"
 #include "shell/host_context.hpp"
 #include "util/result.hpp"
@@ -15,7 +18,9 @@ inline constexpr int STARTUP_FAILURE_STATUS = 101;
 // generated context failed during its creation.
 Result<HostContext> create_host_context(config::EmbeddedAssetTable assets);
 
-// Writes the message to standard error and ends the process with status 101.
-[[noreturn]] void fail_startup(const std::string& message);
+// Writes the message to standard error, runs `show` (a dialog the user must close) and ends the
+// process with status 101.
+[[noreturn]] void fail_startup(const std::string& message,
+                               const std::function<void()>& show = nullptr);
 
 }  // namespace quorvel::shell

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "commands/cloud_fixture.hpp"
+#include "commands/kept_job_collection.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -25,6 +26,25 @@ protected:
         fake.queue("GET /v1/analysis/job/*", json_reply(200, {{"status", "pending"}}));
         fake.queue("GET /v1/analysis/job/*",
                    json_reply(200, {{"status", "complete"}, {"result", result}}));
+    }
+
+    std::vector<std::string> kept() {
+        return rows(
+            "SELECT job_id || '|' || manuscript_id || '|' || analysis_type || '|' || user_sub FROM "
+            "analysis_jobs ORDER BY submitted_at");
+    }
+
+    void keep(const std::string& job_id, const std::string& manuscript_id, const std::string& type,
+              const std::string& user, int64_t submitted_at_ms) {
+        sql("INSERT INTO analysis_jobs VALUES ('" + job_id + "', '" + manuscript_id + "', '" +
+            type + "', '" + (manuscript_id == "mb" ? std::string("h") : HASH) + "', '" + user +
+            "', " + std::to_string(submitted_at_ms) + ");");
+    }
+
+    static int64_t now_ms() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
     }
 
     std::vector<std::string> stored() {
@@ -236,6 +256,88 @@ TEST_F(RunAnalysis, RefusedBeforeAnyRequest) {
               "poisoned lock: another task failed inside");
     MUST(core.auth.lock())->user_sub.reset();
     EXPECT_EQ(fails("run_analysis", R"({"manuscriptId":"m1"})"), "Not authenticated");
+}
+
+// The job is kept from its id on; what the service says decides whether it is worth waiting for
+// again. Only a job's own end forgets it.
+TEST_F(RunAnalysis, AJobIsKeptUntilTheServiceSettlesIt) {
+    balance(9);
+    struct Case {
+        std::vector<FakeReply> polls;
+        const char* error_start;
+        bool still_kept;
+    } cases[] = {
+        {{reply(503, "overloaded", "text/plain")}, "analysis failed: ", false},
+        {{reply(404, "")}, "analysis result expired; please run again", false},
+        {{reply(401, "expired token", "text/plain")}, "poll error 401: ", true},
+        {{close_connection(), close_connection(), close_connection()},
+         "poll error after 3 attempts: ",
+         true},
+    };
+    fake.always("GET /v1/analysis/result", reply(404, ""));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error_start);
+        sql("DELETE FROM analysis_jobs;");
+        fake.queue("POST /v1/analysis", json_reply(200, {{"job_id", "j1"}}));
+        for (const auto& poll : c.polls)
+            fake.queue("GET /v1/analysis/job/*", poll);
+        std::string error = fails("run_analysis", R"({"manuscriptId":"m1"})");
+        EXPECT_EQ(error.rfind(c.error_start, 0), 0u) << error;
+        EXPECT_EQ(kept(), c.still_kept ? std::vector<std::string>{"j1|m1|standard|alice"}
+                                       : std::vector<std::string>{});
+    }
+    EXPECT_TRUE(stored().empty());
+}
+
+TEST_F(RunAnalysis, ARunWaitsForTheKeptJobInsteadOfPayingAgain) {
+    balance(9);
+    keep("j-deep", "m1", "deep", "alice", now_ms());
+    keep("j-bob", "mb", "standard", "bob", now_ms());
+    fake.queue("POST /v1/analysis", json_reply(200, {{"job_id", "j-new"}}));
+    fake.always("GET /v1/analysis/job/*",
+                json_reply(200, {{"status", "complete"}, {"result", FakeCloud::sample_result()}}));
+
+    // Another type of the same manuscript is a new job.
+    ok("run_analysis", R"({"manuscriptId":"m1"})");
+    EXPECT_EQ(fake.requests("POST /v1/analysis").size(), 1u);
+    // The kept deep job is collected: no balance read, no submission.
+    Json deep = ok("run_analysis", R"({"manuscriptId":"m1","analysisType":"deep"})");
+    EXPECT_EQ(deep["analysis_type"], "deep");
+    EXPECT_EQ(deep["credits_used"], 2);
+    EXPECT_EQ(fake.requests("POST /v1/analysis").size(), 1u);
+    EXPECT_EQ(fake.requests("GET /v1/users/me").size(), 1u);
+    EXPECT_EQ(fake.requests("GET /v1/analysis/job/*").back().target, "/v1/analysis/job/j-deep");
+    EXPECT_EQ(kept(), std::vector<std::string>{"j-bob|mb|standard|bob"});
+    EXPECT_EQ(stored().size(), 2u);
+}
+
+TEST_F(RunAnalysis, SignInCollectsTheUsersKeptJobs) {
+    keep("j-old", "m1", "structural", "alice", 1);  // its deadline passed long ago
+    keep("j-deep", "m1", "deep", "alice", now_ms());
+    keep("j-gone", "m-deleted", "standard", "alice", now_ms());
+    keep("j-bob", "mb", "standard", "bob", now_ms());
+    fake.queue("GET /v1/analysis/job/*", json_reply(200, {{"status", "pending"}}));
+    fake.queue("GET /v1/analysis/job/*",
+               json_reply(200, {{"status", "complete"}, {"result", FakeCloud::sample_result()}}));
+    fake.queue("GET /v1/analysis/job/*",
+               json_reply(200, {{"status", "complete"}, {"result", FakeCloud::sample_result()}}));
+
+    commands::collect_kept_jobs(*core.context);
+    core.shell.join_tasks();
+
+    std::vector<std::string> polled;
+    for (const auto& request : fake.requests())
+        polled.push_back(request.target);
+    // One look at the late job, then the others, all without a wait: each may be long done.
+    EXPECT_EQ(polled, (std::vector<std::string>{"/v1/analysis/job/j-old", "/v1/analysis/job/j-deep",
+                                                "/v1/analysis/job/j-gone"}));
+    EXPECT_EQ(stored(), std::vector<std::string>{stored().at(0)});
+    EXPECT_NE(stored()[0].find("|deep"), std::string::npos);
+    EXPECT_EQ(kept(), std::vector<std::string>{"j-bob|mb|standard|bob"});
+    // The writer finds it where every stored result is.
+    EXPECT_EQ(ok("run_analysis", R"({"manuscriptId":"m1","analysisType":"deep"})")["analysis_type"],
+              "deep");
+    EXPECT_EQ(fake.requests().size(), 3u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -147,8 +148,11 @@ TEST(Schema, FirstStartCreatesFolderTablesAndSettings) {
     EXPECT_EQ(MUST(keys.integer(0)), 1);
     // Only the tables and the lookup indexes: no trigger, no view.
     EXPECT_EQ(strings(*db, "SELECT name FROM sqlite_master WHERE type != 'index' ORDER BY name"),
-              (std::vector<std::string>{"analysis_cache", "characters", "manuscripts",
-                                        "scene_characters", "scenes"}));
+              (std::vector<std::string>{"analysis_cache", "analysis_jobs", "characters",
+                                        "manuscripts", "scene_characters", "scenes"}));
+    EXPECT_EQ(columns(*db, "analysis_jobs"),
+              (std::vector<std::string>{"job_id", "manuscript_id", "analysis_type", "version_hash",
+                                        "user_sub", "submitted_at"}));
     EXPECT_EQ(strings(*db, INDEX_LIST), INDEXES);
 }
 
@@ -235,6 +239,18 @@ TEST(Schema, SetupFailuresCarryTheirTexts) {
     std::ofstream(blocked.path() / "file") << "x";
     EXPECT_EQ(app::open_library(blocked.path() / "file" / "com.quorvel.desktop").error(),
               "Not a directory");
+
+    // The owner's write bit is what is checked; the superuser writes anyway.
+    TempDir read_only;
+    std::filesystem::permissions(read_only.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    if (geteuid() != 0) {
+        EXPECT_EQ(
+            app::open_library(read_only.path()).error(),
+            "cannot write to the data folder " + read_only.path().string() + ": Permission denied");
+    }
+    std::filesystem::permissions(read_only.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
 }
 
 TEST(Schema, ExistingFolderIsUsedAsItIs) {

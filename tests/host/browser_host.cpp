@@ -21,6 +21,8 @@
 //   GET  /test/cloud?endpoint=E       with --fake-services: the requests the fake cloud API got
 //                                     for endpoint E, in order, as [{"target", "body"}]
 // Synchronous commands run one at a time on the main thread; HTTP threads queue and wait.
+// Requests whose Host is not 127.0.0.1:PORT or whose Origin is another site are refused (403);
+// a call's body is capped as the desktop's is (413); at most 8 event streams are open at once.
 #include <httplib.h>
 #include <signal.h>
 
@@ -219,6 +221,21 @@ int run_browser_host(int argc, char** argv) {
 
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server.set_payload_max_length(shell::MAX_FILE_CALL_BYTES);
+    int port = options.port;
+    // Only this host's own page: another site's page, or a name rebound to loopback, is refused.
+    server.set_pre_routing_handler([&port](const httplib::Request& req, httplib::Response& res) {
+        std::string own = "127.0.0.1:" + std::to_string(port);
+        if (req.get_header_value("Host") != own) {
+            json_reply(res, 403, "wrong Host");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (req.has_header("Origin") && req.get_header_value("Origin") != "http://" + own) {
+            json_reply(res, 403, "cross-origin request refused");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     auto authorised = [&token](const httplib::Request& req) {
         std::string given = req.has_header("X-Quorvel-Token")
                                 ? req.get_header_value("X-Quorvel-Token")
@@ -240,6 +257,8 @@ int run_browser_host(int argc, char** argv) {
                 return json_reply(res, 400, path.error());
             call.args = Json{{"path", path.release_value()}};
             call.bytes = req.body;
+        } else if (req.body.size() > shell::MAX_CALL_BYTES) {
+            return json_reply(res, 413, shell::oversized_call_text(shell::MAX_CALL_BYTES));
         } else if (!req.body.empty()) {
             std::optional<Json> args = parse_json(req.body);
             if (!args || !args->is_object())
@@ -263,6 +282,8 @@ int run_browser_host(int argc, char** argv) {
         if (!authorised(req))
             return json_reply(res, 401, "missing or wrong token");
         auto stream = streams.open();
+        if (!stream)
+            return json_reply(res, 503, "too many event streams");
         res.set_header("Cache-Control", "no-store");
         res.set_chunked_content_provider(
             "text/event-stream",
@@ -350,7 +371,6 @@ int run_browser_host(int argc, char** argv) {
         res.set_content(std::move(served.value()->body), served.value()->mime_type.c_str());
     });
 
-    int port = options.port;
     bool bound = port > 0 ? server.bind_to_port("127.0.0.1", port)
                           : (port = server.bind_to_any_port("127.0.0.1")) > 0;
     if (!bound)

@@ -143,6 +143,37 @@ TEST(BrowserHost, ServesThePageAndAnswersCalls) {
     EXPECT_EQ(host.stop(), 0);
 }
 
+// Only this host's own page gets through: another site's page, a name rebound to loopback, a call
+// far larger than any real one are refused before they reach the commands.
+TEST(BrowserHost, RefusesOtherSitesAndOversizedCalls) {
+    testing::TempDir dir;
+    BrowserHost host(dir.path());
+    httplib::Client client("127.0.0.1", host.port);
+    std::string own = "127.0.0.1:" + std::to_string(host.port);
+    struct Case {
+        httplib::Headers headers;
+        int status;
+    } cases[] = {
+        {{}, 200},
+        {{{"Origin", "http://" + own}}, 200},
+        {{{"Host", "localhost:" + std::to_string(host.port)}}, 403},
+        {{{"Host", "evil.example"}}, 403},
+        {{{"Origin", "http://evil.example"}}, 403},
+        {{{"Origin", "null"}}, 403},
+    };
+    for (auto& c : cases) {
+        c.headers.emplace("X-Quorvel-Token", host.token);
+        auto res = client.Post("/ipc/get_auth_state", c.headers, "{}", "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status) << (c.headers.size() > 1 ? c.headers.begin()->second : "");
+    }
+    auto oversized = client.Post("/ipc/update_manuscript", {{"X-Quorvel-Token", host.token}},
+                                 std::string((16u << 20) + 1, ' '), "application/json");
+    ASSERT_TRUE(oversized);
+    EXPECT_EQ(oversized->status, 413);
+    EXPECT_EQ(host.stop(), 0);
+}
+
 TEST(BrowserHost, ScriptedDialogsMakeTheSavedPathWritable) {
     testing::TempDir dir;
     BrowserHost host(dir.path());

@@ -9,6 +9,8 @@ namespace quorvel::host {
 std::shared_ptr<EventStreams::Stream> EventStreams::open() {
     auto stream = std::make_shared<Stream>();
     std::lock_guard lock(m_mutex);
+    if (m_streams.size() >= MAX_STREAMS)
+        return nullptr;
     m_streams.insert(stream);
     return stream;
 }

@@ -19,6 +19,10 @@ public:
         std::deque<std::string> pending;
     };
 
+    // At most this many at once: each holds one of the server's workers while it is open.
+    static constexpr std::size_t MAX_STREAMS = 8;
+
+    // A new stream, or none when MAX_STREAMS are open.
     std::shared_ptr<Stream> open();
     void close(const std::shared_ptr<Stream>& stream);
     // {"event": name, "payload": value} to every open stream.

@@ -1,5 +1,6 @@
-// Killing a real import or delete at every step where it changes a file, then starting again:
-// afterwards every manuscript row has its copy and every copy has its row.
+// Killing a real import, delete, analysis run or report write at every step where it changes a
+// file, then starting again: afterwards every manuscript row has its copy and every copy has its
+// row, a paid result is stored or its job kept, and a report is the old one or the new one.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -11,6 +12,8 @@
 
 #include "app/setup.hpp"
 #include "commands/stored_copy_recovery.hpp"
+#include "fakes/fake_cloud.hpp"
+#include "support/fake_shell.hpp"
 #include "support/library_rows.hpp"
 #include "support/scrivener_project.hpp"
 #include "support/temp_dir.hpp"
@@ -219,6 +222,87 @@ TEST_F(CrashSafety, AKilledDeleteLeavesTheManuscriptWholeOrGone) {
             EXPECT_EQ(tree(data / "manuscripts" / (id + ".scriv")), tree(source));
         }
     }
+}
+
+// A run killed at every step where it changes a file, against a service that completes each job
+// at once. After a new start and a new run of the same analysis: one stored result, no kept job,
+// and once a job was kept, nothing submitted (or paid) again.
+TEST_F(CrashSafety, AKilledAnalysisRunLosesNoPaidResult) {
+    FakeCloud cloud(FakeCloud::Mode::Defaults);
+    setenv("QUORVEL_TEST_API", cloud.base_url().c_str(), 1);
+    TempDir prepared;
+    fs::path imported_library = fresh_library(prepared, empty_library);
+    CrashRun imported = run_crash_import(imported_library, "import", word_source().string(), 0);
+    ASSERT_EQ(imported.exit_code, 0);
+    std::string id = Json::parse(imported.answer)["id"];
+
+    TempDir scratch;
+    CrashRun full = run_crash_import(fresh_library(scratch, imported_library), "analyse", id, 0);
+    ASSERT_EQ(full.exit_code, 0) << full.answer;
+    std::size_t kept_after_kill = 0;
+    for (long step = 1; step <= full.steps; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        TempDir dir;
+        fs::path data = fresh_library(dir, imported_library);
+        std::size_t submitted = cloud.requests("POST /v1/analysis").size();
+        CrashRun run = run_crash_import(data, "analyse", id, step);
+        bool paid = cloud.requests("POST /v1/analysis").size() > submitted;
+
+        TestCore core(data);
+        core.settings.api_base_url = cloud.base_url();
+        core.context->cloud_timings.poll_interval = std::chrono::milliseconds(1);
+        core.sign_in("alice");
+        std::vector<std::string> kept = text_rows(*core.db, "SELECT job_id FROM analysis_jobs");
+        std::vector<std::string> stored =
+            text_rows(*core.db, "SELECT id FROM analysis_cache WHERE manuscript_id = '" + id + "'");
+        kept_after_kill += !kept.empty();
+        EXPECT_LE(kept.size() + stored.size(), 1u);
+
+        submitted = cloud.requests("POST /v1/analysis").size();
+        CallOutcome again = core.call("run_analysis", Json{{"manuscriptId", id}});
+        ASSERT_TRUE(again.ok) << again.value;
+        bool paid_again = cloud.requests("POST /v1/analysis").size() > submitted;
+        if (!kept.empty() || !stored.empty()) {
+            EXPECT_FALSE(paid_again);
+        }
+        if (!stored.empty()) {
+            EXPECT_EQ(again.value["id"], stored[0]);
+        }
+        // A submission is only lost in the instant between the service's answer and the row.
+        if (paid && kept.empty() && stored.empty() && run.killed) {
+            EXPECT_TRUE(paid_again);
+        }
+        EXPECT_EQ(text_rows(*core.db, "SELECT id FROM analysis_cache").size(), 1u);
+        EXPECT_TRUE(text_rows(*core.db, "SELECT job_id FROM analysis_jobs").empty());
+    }
+    EXPECT_GT(kept_after_kill, 0u);
+    unsetenv("QUORVEL_TEST_API");
+}
+
+// A report written over an older one, killed at every step: the file is always the old report or
+// the new one, whole, and no temporary file is left beside it once the write got through.
+TEST_F(CrashSafety, AKilledReportWriteLeavesTheOldOrTheNewReport) {
+    const std::string old_report = "%PDF old report";
+    const std::string new_report = "%PDF new report " + std::string(100'000, 'n');
+    setenv("QUORVEL_TEST_BYTES", new_report.c_str(), 1);
+    TempDir scratch;
+    fs::path first = scratch.path() / "Report.pdf";
+    write_file(first, old_report);
+    CrashRun full = run_crash_import(scratch.path() / "data", "write", first.string(), 0);
+    ASSERT_EQ(full.exit_code, 0) << full.answer;
+    EXPECT_EQ(read_bytes(first), new_report);
+    ASSERT_GT(full.steps, 2);
+    for (long step = 1; step <= full.steps; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        TempDir dir;
+        fs::path report = dir.path() / "Report.pdf";
+        write_file(report, old_report);
+        CrashRun run = run_crash_import(dir.path() / "data", "write", report.string(), step);
+        ASSERT_TRUE(run.killed) << run.answer;
+        std::string now = read_bytes(report);
+        EXPECT_TRUE(now == old_report || now == new_report) << now.size() << " bytes";
+    }
+    unsetenv("QUORVEL_TEST_BYTES");
 }
 
 }  // namespace

@@ -70,6 +70,20 @@ TEST_F(StoredCopyRecovery, CopiesWithoutRowsGoAndLostRenamesAreCompleted) {
     EXPECT_FALSE(reconcile_stored_copies(*fresh_database, empty.path()).is_error());
 }
 
+// A row whose copy is gone (a disk that lost it) is reported and kept: its scenes, characters and
+// results are still the writer's.
+TEST_F(StoredCopyRecovery, ARowWithoutItsCopyIsReportedAndKept) {
+    fs::remove(folder() / (std::string(KEPT_ID) + ".docx"));
+    auto database = MUST(db->lock());
+    ::testing::internal::CaptureStderr();
+    ASSERT_FALSE(reconcile_stored_copies(*database, data).is_error());
+    std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(report, "Stored copy missing for manuscript " + std::string(KEPT_ID) + ": " +
+                          (folder() / (std::string(KEPT_ID) + ".docx")).string() + "\n");
+    EXPECT_EQ(testing::text_rows(*database, "SELECT title FROM manuscripts ORDER BY title"),
+              (std::vector<std::string>{"Kept", "Staged"}));
+}
+
 TEST_F(StoredCopyRecovery, OnlyAnInstanceThatIsAloneCleansUp) {
     fs::path lost = folder() / (std::string(LOST_ID) + ".docx");
     {

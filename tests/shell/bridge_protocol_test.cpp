@@ -54,6 +54,22 @@ TEST(BridgeProtocol, ReadsPageMessages) {
     }
 }
 
+// A call's whole message is capped: the report's bytes generously, every other call far lower.
+TEST(BridgeProtocol, RefusesOversizedMessages) {
+    auto message = [](const std::string& cmd, std::size_t filler) {
+        return R"({"cmd":")" + cmd + R"(","args":{"path":"/r.pdf","data":")" +
+               std::string(filler, 'A') + R"("}})";
+    };
+    std::size_t over_call = MAX_CALL_BYTES + 1;
+    EXPECT_EQ(parse_page_message(message("update_manuscript", over_call)).error(),
+              "malformed call: larger than 16 MiB");
+    EXPECT_FALSE(parse_page_message(message("update_manuscript", MAX_CALL_BYTES - 100)).is_error());
+    EXPECT_FALSE(
+        parse_page_message(message("plugin:fs|write_file", over_call - over_call % 4)).is_error());
+    EXPECT_EQ(parse_page_message(message("plugin:fs|write_file", MAX_FILE_CALL_BYTES)).error(),
+              "malformed call: larger than 256 MiB");
+}
+
 TEST(BridgeProtocol, WrapsAnswersInAnEnvelope) {
     EXPECT_EQ(envelope_wire({true, Json::array({1})}), R"({"ok":true,"value":[1]})");
     EXPECT_EQ(envelope_wire({true, nullptr}), R"({"ok":true,"value":null})");

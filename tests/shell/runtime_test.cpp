@@ -1,6 +1,8 @@
 #include "shell/runtime.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <deque>
@@ -159,6 +161,41 @@ TEST_F(RuntimeTest, OnlyTheSaveDialogsPathBecomesWritable) {
                                " with error: No such file or directory (os "
                                "error 2)");
     EXPECT_EQ(call("plugin:fs|remove", {{"path", sibling}}).value, "forbidden path: " + sibling);
+}
+
+// A disk that fills up during an export (a file-size limit stands in for it): the write fails
+// with the system's reason, the older report stays as it was and nothing is left beside it.
+TEST_F(RuntimeTest, AFailedReportWriteKeepsTheOldReport) {
+    setup();
+    std::filesystem::path folder = dir.path() / "reports";
+    std::filesystem::create_directory(folder);
+    std::string saved = (folder / "report.pdf").string();
+    { std::ofstream(saved) << "%PDF old"; }
+    dialogs.answers = {Json(saved)};
+    call("plugin:dialog|save", Json::object());
+
+    struct rlimit before {};
+    getrlimit(RLIMIT_FSIZE, &before);
+    struct rlimit small = before;
+    small.rlim_cur = 4096;
+    signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    Answer failed = call("plugin:fs|write_file", {{"path", saved}}, std::string(100'000, 'x'));
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.value, "failed to write file at path: " + saved +
+                                " with error: File too large (os error 27)");
+    EXPECT_EQ(read(saved), "%PDF old");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"report.pdf"});
+
+    Answer written = call("plugin:fs|write_file", {{"path", saved}}, "%PDF new");
+    EXPECT_TRUE(written.ok) << written.value;
+    EXPECT_EQ(read(saved), "%PDF new");
 }
 
 TEST_F(RuntimeTest, AScrivenerIndexPickedInTheOpenDialogStandsForItsProject) {

@@ -33,13 +33,11 @@ test("an export writes the report where the save dialog points, replacing what w
   await answerNextDialog(host, target);
   await exportButton(page).click();
 
-  // The export removes the old file before it writes: between the two there is no file to read.
+  // The new report replaces the old one in one step: at every read the file is one or the other.
   const head = () => {
-    try {
-      return readFileSync(target).subarray(0, 5).toString();
-    } catch {
-      return "";
-    }
+    const start = readFileSync(target).subarray(0, 5).toString();
+    expect(["xxxxx", "%PDF-"]).toContain(start);
+    return start;
   };
   await expect.poll(head, { timeout: 90_000 }).toBe("%PDF-");
   await expect(exportButton(page)).toHaveText("Export PDF");

@@ -8,6 +8,7 @@
 
 #include "app/setup.hpp"
 #include "shell/credentials.hpp"
+#include "shell/desktop/startup_failure_dialog.hpp"
 #include "shell/startup.hpp"
 
 namespace quorvel::shell::desktop {
@@ -68,8 +69,14 @@ void DesktopApplication::start() {
         return;
     create_window();
     m_shell.attach(&m_runtime, m_window);
-    if (auto setup = m_runtime.setup(make_credential_store()); setup.is_error())
-        fail_startup(setup_failure_message(setup.error()));
+    if (auto setup = m_runtime.setup(make_credential_store()); setup.is_error()) {
+        std::string folder;
+        if (auto resolved = app::resolve_data_dir(); !resolved.is_error())
+            folder = resolved.value().string();
+        gtk_widget_hide(GTK_WIDGET(m_window));
+        fail_startup(setup_failure_message(setup.error()),
+                     [&] { show_startup_failure(setup.error(), folder); });
+    }
 }
 
 void DesktopApplication::create_window() {

@@ -58,7 +58,7 @@ function run(
 }
 
 describe("exportReportPdf", () => {
-  it("renders, then asks where to save, then replaces the file with the report's bytes", async () => {
+  it("renders, then asks where to save, then writes the report's bytes over the file without removing it first", async () => {
     render.mockImplementation(async () => {
       fake().calls.push({ cmd: "render", args: {} });
       return new Blob([PDF], { type: "application/pdf" });
@@ -66,11 +66,10 @@ describe("exportReportPdf", () => {
     fake().answer("plugin:dialog|save", { value: "/home/w/My Novel.pdf" });
     const { log } = await run();
 
-    expect(fake().calls.map((c) => c.cmd)).toEqual(["render", "plugin:dialog|save", "plugin:fs|remove", "plugin:fs|write_file"]);
+    expect(fake().calls.map((c) => c.cmd)).toEqual(["render", "plugin:dialog|save", "plugin:fs|write_file"]);
     expect(fake().sent("plugin:dialog|save")[0]!.args).toEqual({
       options: { filters: [{ name: "PDF", extensions: ["pdf"] }], defaultPath: "The Harbour Letters – Deep Analysis.pdf" },
     });
-    expect(fake().sent("plugin:fs|remove")[0]!.args).toEqual({ path: "/home/w/My Novel.pdf" });
     const write = fake().sent("plugin:fs|write_file")[0]!.args as RawBody;
     expect([...write.bytes]).toEqual([...PDF]);
     expect(decodeURIComponent(write.headers.path!)).toBe("/home/w/My Novel.pdf");
@@ -108,16 +107,6 @@ describe("exportReportPdf", () => {
     fake().answer("plugin:dialog|save", { value: null });
     const { log } = await run();
     expect(fake().calls.map((c) => c.cmd)).toEqual(["plugin:dialog|save"]);
-    expect(log).toEqual(["exporting", "error:null", "done"]);
-  });
-
-  it("writes even when there was no file to remove", async () => {
-    render.mockResolvedValue(new Blob([PDF]));
-    fake()
-      .answer("plugin:dialog|save", { value: "/tmp/new.pdf" })
-      .answer("plugin:fs|remove", { error: "failed to remove path: /tmp/new.pdf with error: No such file or directory (os error 2)" });
-    const { log } = await run();
-    expect(fake().sent("plugin:fs|write_file")).toHaveLength(1);
     expect(log).toEqual(["exporting", "error:null", "done"]);
   });
 

@@ -8,7 +8,7 @@
  * language there.
  */
 import { useCallback, useRef, useState } from "react";
-import { removeFile, saveFileDialog, writeFile } from "@/lib/bridge/plugins";
+import { saveFileDialog, writeFile } from "@/lib/bridge/plugins";
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
 import { failureText } from "@/lib/bridge/transport";
 import type { Notice } from "@/lib/i18n/notice";
@@ -50,8 +50,7 @@ export async function exportReportPdf({ manuscript, row }: ExportSource, screen:
     const report = await renderReport(manuscript, row);
     const path = await saveFileDialog([{ name: "PDF", extensions: ["pdf"] }], `${manuscript.title} – ${report.typeLabel}.pdf`);
     if (path === null || path === undefined) return;
-    // Replacing: a missing file is not a failure, the write creates it.
-    await removeFile(path).catch(() => undefined);
+    // The write replaces the file in one step; the old report stays until the new one is whole.
     await writeFile(path, report.bytes);
   } catch (failure) {
     screen.setError({ key: exportErrorKey(failureText(failure)) });
