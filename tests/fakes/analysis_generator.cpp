@@ -38,6 +38,24 @@ std::string plural(int64_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// The text with a full stop, unless it already ends a sentence (inside its closing quotes).
+std::string closed(std::string text) {
+    std::string_view bare = text;
+    for (bool more = true; more;) {
+        more = false;
+        for (std::string_view closer : {"\u201D", "\"", "\u2019", "'", "\u00BB", ")"}) {
+            if (bare.ends_with(closer)) {
+                bare.remove_suffix(closer.size());
+                more = true;
+            }
+        }
+    }
+    for (std::string_view end : {".", "!", "?", "\u2026", "\u3002"})
+        if (bare.ends_with(end))
+            return text;
+    return text + ".";
+}
+
 std::vector<Spot> spots_where(const Story& story,
                               const std::function<bool(const std::string&)>& keep) {
     std::vector<Spot> found;
@@ -107,8 +125,8 @@ Json finding(const Story& story, const Spot& spot, std::string issue, std::strin
 
 // Confirmed findings from the first `confirmed` spots, the next ones as possible texts; when the
 // rule found nothing, the fallback spots stand in.
-Json finding_list(const Story& story, std::vector<Spot> spots, const std::vector<Spot>& fallback,
-                  std::size_t confirmed, const std::function<Json(const Spot&)>& confirm,
+Json finding_list(std::vector<Spot> spots, const std::vector<Spot>& fallback, std::size_t confirmed,
+                  const std::function<Json(const Spot&)>& confirm,
                   const std::function<std::string(const Spot&)>& maybe) {
     if (spots.empty())
         spots = fallback;
@@ -119,8 +137,15 @@ Json finding_list(const Story& story, std::vector<Spot> spots, const std::vector
         else
             list["possible"].push_back(maybe(spots[i]));
     }
-    if (list["possible"].empty() && !story.scenes.empty() && !spots.empty())
-        list["possible"].push_back(maybe(spots.back()));
+    // Too few for both: the first fallback sentence not yet used is worth a closer look.
+    for (const Spot& spot : fallback) {
+        if (!list["possible"].empty())
+            break;
+        bool used = std::any_of(spots.begin(), spots.end(),
+                                [&](const Spot& s) { return s.sentence == spot.sentence; });
+        if (!used)
+            list["possible"].push_back(maybe(spot));
+    }
     return list;
 }
 
@@ -166,12 +191,12 @@ Json character_analyses(const Story& story) {
         if (auto opening = story.sentence_naming(character, first); !opening.empty())
             arc += ": " + in_quotes(opening);
         if (last != first) {
-            arc += ". " + name + " is last seen in " + story.scenes[last].label;
+            arc = closed(arc) + " " + name + " is last seen in " + story.scenes[last].label;
             if (auto closing = story.last_sentence_naming(character, last); !closing.empty())
                 arc += ": " + in_quotes(closing);
         }
-        arc += ". " + name + " is in " + std::to_string(character.scenes.size()) + " of " +
-               plural(static_cast<int64_t>(story.scenes.size()), "scene.", "scenes.");
+        arc = closed(arc) + " " + name + " is in " + std::to_string(character.scenes.size()) +
+              " of " + plural(static_cast<int64_t>(story.scenes.size()), "scene.", "scenes.");
         std::string consistency;
         if (auto gap = absence(character))
             consistency = name + " is absent from " + story.scenes[gap->first].label +
@@ -208,15 +233,16 @@ std::string telling(const Story& story) {
                                       : "in the first person, by " + story.narrator;
     if (story.perspective == "third_person")
         return "in the third person";
-    return "from a point of view the text leaves open";
+    return {};
 }
 
 Json timeline_analysis(const Story& story) {
     Json timeline = Json::object();
     std::size_t count = story.scenes.size();
+    std::string told = telling(story);
     timeline["structure"] = "Linear: " + plural(story.chapters.size(), "chapter", "chapters") +
-                            " and " + plural(count, "scene", "scenes") + " in reading order, " +
-                            telling(story) + ".";
+                            " and " + plural(count, "scene", "scenes") + " in reading order" +
+                            (told.empty() ? "" : ", told " + told) + ".";
     if (count > 0) {
         auto [shortest, longest] = std::minmax_element(
             story.scenes.begin(), story.scenes.end(),
@@ -226,8 +252,8 @@ Json timeline_analysis(const Story& story) {
                              shortest->label + " (" + plural(shortest->words, "word", "words") +
                              ").";
     }
-    timeline["notes"] = "The story opens on " + in_quotes(first_sentence(story)) +
-                        " and closes on " + in_quotes(last_sentence(story)) + ".";
+    timeline["notes"] = closed("The story opens on " + in_quotes(first_sentence(story)) +
+                               " and closes on " + in_quotes(last_sentence(story)));
     Json gaps = Json::array();
     for (std::size_t i = 1; i < count && gaps.size() < 2; ++i) {
         if (story.scenes[i].chapter != story.scenes[i - 1].chapter || story.chapters.size() == 1)
@@ -253,8 +279,8 @@ Json plot_thread_analysis(const Story& story) {
                                ? character.name + "'s story"
                                : character.name + " and " + partners.front();
         std::string notes = "Opens with " + in_quotes(story.sentence_naming(character, first));
-        notes += resolved ? "; it reaches the last scene with " +
-                                in_quotes(story.last_sentence_naming(character, last)) + "."
+        notes += resolved ? closed("; it reaches the last scene with " +
+                                   in_quotes(story.last_sentence_naming(character, last)))
                           : "; " + character.name +
                                 " is not in the final scene, so the thread stays open.";
         open += resolved ? 0 : 1;
@@ -267,8 +293,8 @@ Json plot_thread_analysis(const Story& story) {
         threads.push_back({{"name", story.title},
                            {"introduced", story.scenes.front().label},
                            {"resolved", story.scenes.back().label},
-                           {"notes", "Runs from " + in_quotes(first_sentence(story)) + " to " +
-                                         in_quotes(last_sentence(story)) + "."}});
+                           {"notes", closed("Runs from " + in_quotes(first_sentence(story)) +
+                                            " to " + in_quotes(last_sentence(story)))}});
     std::string notes =
         plural(static_cast<int64_t>(threads.size()), "thread follows", "threads follow") +
         " the cast through " + plural(story.scenes.size(), "scene", "scenes") + "; " +
@@ -283,8 +309,10 @@ std::string overview(const Story& story) {
         text += " by " + story.author;
     text += " is a " + std::to_string(story.words) + "-word manuscript in " +
             story.language_name() + ", " + plural(story.chapters.size(), "chapter", "chapters") +
-            " and " + plural(story.scenes.size(), "scene", "scenes") + ", told " + telling(story) +
-            ".";
+            " and " + plural(story.scenes.size(), "scene", "scenes");
+    if (std::string told = telling(story); !told.empty())
+        text += ", told " + told;
+    text += ".";
     std::vector<std::string> names;
     for (const auto& character : story.cast)
         if (!character.scenes.empty() && names.size() < 3)
@@ -295,8 +323,8 @@ std::string overview(const Story& story) {
                 std::to_string(lead.scenes.size()) + " of " +
                 plural(story.scenes.size(), "scene.", "scenes.");
     }
-    text += "\n\nIt opens on " + in_quotes(first_sentence(story)) + " and ends on " +
-            in_quotes(last_sentence(story)) + ".";
+    text += "\n\n" + closed("It opens on " + in_quotes(first_sentence(story)) + " and ends on " +
+                            in_quotes(last_sentence(story)));
     return text;
 }
 
@@ -399,7 +427,7 @@ constexpr std::string_view FEELINGS[] = {
 Json show_tell(const Story& story) {
     auto spots = spots_where(story, [](const std::string& s) { return has_any_word(s, FEELINGS); });
     return finding_list(
-        story, spots, longest_sentences(story), 2,
+        spots, longest_sentences(story), 2,
         [&](const Spot& spot) {
             std::string word;
             if (has_any_word(spot.sentence, FEELINGS, &word))
@@ -426,7 +454,7 @@ Json on_the_nose(const Story& story) {
     if (fallback.empty())
         fallback = longest_sentences(story);
     return finding_list(
-        story, spots, fallback, 1,
+        spots, fallback, 1,
         [&](const Spot& spot) {
             return finding(story, spot,
                            "The exchange tells the reader exactly what is at stake instead of "
@@ -479,12 +507,14 @@ Json pacing_map(const Story& story) {
         double words = static_cast<double>(scene.words);
         if (count > 1 && words > 1.5 * mean) {
             entry["flag"] = "sag";
-            notes += ". Half as long again as the average scene: check that every beat moves.";
+            notes = closed(notes) +
+                    " Half as long again as the average scene: check that every "
+                    "beat moves.";
         } else if (count > 1 && words < 0.6 * mean) {
             entry["flag"] = "rush";
-            notes += ". Much shorter than the others: a beat more would let it land.";
+            notes = closed(notes) + " Much shorter than the others: a beat more would let it land.";
         } else {
-            notes += ".";
+            notes = closed(notes);
         }
         entry["notes"] = notes;
         map.push_back(entry);
@@ -620,9 +650,15 @@ constexpr std::string_view THOUGHTS[] = {"thought", "wondered", "knew",       "f
                                          "pensait", "savait",   "dachte",     "wusste", "pensava"};
 
 Json pov_breaks(const Story& story) {
+    // "Margaret knew", not "I wondered what Margaret wrote".
     auto spots = spots_where(story, [&](const std::string& s) {
-        const StoryCharacter* someone = character_in(story, s);
-        return someone && someone->name != story.narrator && has_any_word(s, THOUGHTS);
+        return std::any_of(story.cast.begin(), story.cast.end(), [&](const StoryCharacter& c) {
+            if (c.name == story.narrator)
+                return false;
+            return std::any_of(std::begin(THOUGHTS), std::end(THOUGHTS), [&](auto verb) {
+                return s.find(c.name + " " + std::string(verb)) != std::string::npos;
+            });
+        });
     });
     auto fallback = spots_where(story, [&](const std::string& s) {
         int named = 0;
@@ -633,7 +669,7 @@ Json pov_breaks(const Story& story) {
     if (fallback.empty())
         fallback = longest_sentences(story);
     return finding_list(
-        story, spots, fallback, 1,
+        spots, fallback, 1,
         [&](const Spot& spot) {
             const StoryCharacter* someone = character_in(story, spot.sentence);
             std::string who = someone ? someone->name : "another character";
@@ -662,7 +698,7 @@ Json generate_analysis(const Json& request, std::string_view type) {
     auto fallback = longest_sentences(story);
     if (type == "deep") {
         Json errors = finding_list(
-            story, continuity, fallback, 2,
+            continuity, fallback, 2,
             [&](const Spot& spot) { return continuity_finding(story, spot); },
             [&](const Spot& spot) { return continuity_maybe(story, spot); });
         Json tell = show_tell(story);
@@ -680,7 +716,7 @@ Json generate_analysis(const Json& request, std::string_view type) {
         result["on_the_nose_dialogue"] = nose;
     } else if (type == "structural") {
         Json errors = finding_list(
-            story, continuity, fallback, 1,
+            continuity, fallback, 1,
             [&](const Spot& spot) { return continuity_finding(story, spot); },
             [&](const Spot& spot) { return continuity_maybe(story, spot); });
         result["overall_assessment"] = overall + " Structurally it moves through " +

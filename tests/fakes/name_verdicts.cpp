@@ -14,33 +14,51 @@
 namespace quorvel::testing {
 namespace {
 
-// Words after a name that show no deed of its own: "Anna and", "Anna in", "Anna was", "Anna had".
-constexpr std::string_view ENGLISH[] = {
-    "and",   "or",   "but",   "nor",   "of",      "in",      "on",    "at",   "to",   "for",
-    "with",  "from", "by",    "as",    "into",    "about",   "than",  "who",  "whom", "whose",
-    "which", "that", "is",    "was",   "were",    "be",      "been",  "am",   "are",  "had",
-    "has",   "have", "would", "could", "should",  "might",   "must",  "will", "can",  "did",
-    "does",  "do",   "not",   "too",   "herself", "himself", "again", "once", "all",  "so"};
-constexpr std::string_view SPANISH[] = {"y",    "o",  "e",   "de",  "del",   "en", "con",
-                                        "que",  "es", "era", "fue", "había", "ha", "por",
-                                        "para", "a",  "al",  "se",  "no",    "sin"};
-constexpr std::string_view FRENCH[] = {"et",   "ou",  "de",    "du", "en",    "avec", "qui",
-                                       "que",  "est", "était", "a",  "avait", "à",    "au",
-                                       "pour", "par", "ne",    "n",  "se",    "sans"};
-constexpr std::string_view GERMAN[] = {"und", "oder", "in",    "mit", "von",   "zu",  "ist",
-                                       "war", "hat",  "hatte", "die", "der",   "das", "den",
-                                       "dem", "auf",  "an",    "aus", "nicht", "für", "wurde"};
-constexpr std::string_view ITALIAN[] = {"e",  "o",   "di",  "in",    "con", "che",
-                                        "è",  "era", "ha",  "aveva", "a",   "al",
-                                        "da", "per", "non", "si",    "del", "della"};
-constexpr std::string_view PORTUGUESE[] = {"e",   "ou",   "de",  "do",  "da",    "em", "com",
-                                           "que", "é",    "era", "foi", "tinha", "a",  "ao",
-                                           "por", "para", "não", "se",  "sem"};
+// How a language shows a deed right after the doer's name: a past-tense ending ("Anna opened",
+// "Ana abrió") or a verb of its own ("Anna went"), but never a word that only links or describes
+// ("Anna was", "Anna since", "Ana había").
+struct Deeds {
+    std::span<const std::string_view> endings;
+    std::span<const std::string_view> verbs;
+    std::span<const std::string_view> not_deeds;
+};
 
-const std::map<std::string_view, std::span<const std::string_view>>& joining_words() {
-    static const std::map<std::string_view, std::span<const std::string_view>> table = {
-        {"en", ENGLISH}, {"es", SPANISH}, {"fr", FRENCH},
-        {"de", GERMAN},  {"it", ITALIAN}, {"pt", PORTUGUESE}};
+constexpr std::string_view EN_ENDINGS[] = {"ed", "s"};
+constexpr std::string_view EN_VERBS[] = {
+    "went",   "came",   "took",   "stood", "sat",   "ran",   "saw",     "told",  "gave",
+    "made",   "found",  "knew",   "got",   "left",  "held",  "brought", "kept",  "felt",
+    "began",  "fell",   "rose",   "wrote", "spoke", "heard", "put",     "set",   "let",
+    "shut",   "drew",   "threw",  "drove", "rode",  "sang",  "ate",     "drank", "slept",
+    "woke",   "wore",   "won",    "lost",  "paid",  "sent",  "spent",   "built", "caught",
+    "taught", "fought", "bought", "led",   "lay",   "met",   "struck",  "stole", "broke",
+    "chose",  "froze",  "shook",  "tore",  "hid",   "fled",  "flew",    "grew",  "hung",
+    "lit",    "shot",   "swore",  "swung", "wept",  "read",  "thought"};
+constexpr std::string_view EN_NOT[] = {"was",    "has",     "does",    "is",      "his",  "its",
+                                       "as",     "us",      "always",  "perhaps", "less", "unless",
+                                       "across", "towards", "besides", "yes",     "thus", "needed"};
+constexpr std::string_view ES_ENDINGS[] = {"ó", "aba", "ía"};
+constexpr std::string_view ES_VERBS[] = {"hizo", "puso", "vino", "tuvo", "vio", "dio", "supo"};
+constexpr std::string_view ES_NOT[] = {"había", "sería", "todavía", "tenía"};
+constexpr std::string_view FR_ENDINGS[] = {"it", "ait", "a"};
+constexpr std::string_view FR_VERBS[] = {"fit", "vint", "prit", "vit", "mit"};
+constexpr std::string_view FR_NOT[] = {"était", "avait", "cela", "voilà", "déjà", "la",
+                                       "sa",    "ma",    "ta",   "y",     "à",    "a"};
+constexpr std::string_view DE_ENDINGS[] = {"te"};
+constexpr std::string_view DE_VERBS[] = {"ging", "kam", "sah",  "nahm",  "stand",   "lief",
+                                         "fand", "gab", "trat", "hielt", "schrieb", "las"};
+constexpr std::string_view DE_NOT[] = {"hatte", "sollte", "musste", "konnte"};
+constexpr std::string_view IT_ENDINGS[] = {"ò", "ì", "ava", "eva"};
+constexpr std::string_view IT_VERBS[] = {"fece", "prese", "vide", "scrisse", "corse", "venne"};
+constexpr std::string_view IT_NOT[] = {"aveva"};
+constexpr std::string_view PT_ENDINGS[] = {"ou", "eu", "iu", "ava"};
+constexpr std::string_view PT_VERBS[] = {"fez", "viu", "pôs", "veio"};
+constexpr std::string_view PT_NOT[] = {"estava", "eu", "ou"};
+
+const std::map<std::string_view, Deeds>& deeds() {
+    static const std::map<std::string_view, Deeds> table = {
+        {"en", {EN_ENDINGS, EN_VERBS, EN_NOT}}, {"es", {ES_ENDINGS, ES_VERBS, ES_NOT}},
+        {"fr", {FR_ENDINGS, FR_VERBS, FR_NOT}}, {"de", {DE_ENDINGS, DE_VERBS, DE_NOT}},
+        {"it", {IT_ENDINGS, IT_VERBS, IT_NOT}}, {"pt", {PT_ENDINGS, PT_VERBS, PT_NOT}}};
     return table;
 }
 
@@ -74,9 +92,16 @@ std::string_view word_before(std::string_view text, std::size_t pos) {
     return text.substr(start, pos - start);
 }
 
-bool starts_lower_case(std::string_view word) {
-    std::size_t length = 0;
-    return !word.empty() && text::is_lowercase(text::decode_utf8(word, 0, length));
+bool is_deed(const Deeds& language, std::string_view word) {
+    if (word.empty() || contains(language.not_deeds, word))
+        return false;
+    if (contains(language.verbs, word))
+        return true;
+    // An ending needs a stem of two characters before it ("led" is no "-ed" form, "Anna is").
+    return std::any_of(language.endings.begin(), language.endings.end(), [&](std::string_view end) {
+        return word.ends_with(end) &&
+               text::count_chars(word.substr(0, word.size() - end.size())) >= 2;
+    });
 }
 
 bool is_speech_verb(std::string_view word) {
@@ -89,7 +114,7 @@ bool snippet_shows_character(std::string_view snippet, std::string_view name,
                              std::string_view language) {
     if (name.empty())
         return false;
-    auto table = joining_words().find(language);
+    auto table = deeds().find(language);
     for (std::size_t at = snippet.find(name); at != std::string_view::npos;
          at = snippet.find(name, at + 1)) {
         std::size_t end = at + name.size();
@@ -109,9 +134,8 @@ bool snippet_shows_character(std::string_view snippet, std::string_view name,
         std::string_view next = word_at(snippet, end + 1);
         if (is_speech_verb(next))
             return true;
-        // A deed needs a language whose joining words are known.
-        if (table != joining_words().end() && starts_lower_case(next) &&
-            !contains(table->second, next))
+        // A deed needs a language whose verb forms are known.
+        if (table != deeds().end() && is_deed(table->second, next))
             return true;
     }
     return false;

@@ -10,8 +10,8 @@ namespace quorvel::testing {
 // {"results": {name: true, ...}} with only the names the snippets support.
 Json name_verdicts(const Json& request);
 
-// Whether one snippet shows `name` speaking ("Anna said", "said Anna") or acting (the name
-// followed by a word that is neither a joining word nor an auxiliary of the language).
+// Whether one snippet shows `name` speaking ("Anna said", "said Anna.") or acting (the name
+// followed by a verb form of the language: "Anna opened", "Anna went", "Ana abrió").
 bool snippet_shows_character(std::string_view snippet, std::string_view name,
                              std::string_view language);
 

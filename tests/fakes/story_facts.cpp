@@ -213,18 +213,15 @@ StoryFacts read_story(const Json& request) {
             if (character.name.empty())
                 continue;
             character.aliases = text_list(item, "aliases");
+            // The scenes that list it, and those whose text names it where the library's count
+            // missed it (a name that opens a sentence is not counted).
             for (std::size_t i = 0; i < story.scenes.size(); ++i) {
                 const auto& listed = story.scenes[i].names;
-                if (std::find(listed.begin(), listed.end(), character.name) != listed.end())
+                const auto& sentences = story.scenes[i].sentences;
+                if (std::find(listed.begin(), listed.end(), character.name) != listed.end() ||
+                    std::any_of(sentences.begin(), sentences.end(),
+                                [&](const std::string& s) { return names(s, character); }))
                     character.scenes.push_back(i);
-            }
-            if (character.scenes.empty()) {
-                for (std::size_t i = 0; i < story.scenes.size(); ++i) {
-                    const auto& sentences = story.scenes[i].sentences;
-                    if (std::any_of(sentences.begin(), sentences.end(),
-                                    [&](const std::string& s) { return names(s, character); }))
-                        character.scenes.push_back(i);
-                }
             }
             story.cast.push_back(std::move(character));
         }

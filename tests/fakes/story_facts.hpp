@@ -28,7 +28,7 @@ struct StoryChapter {
 struct StoryCharacter {
     std::string name;
     std::vector<std::string> aliases;
-    std::vector<std::size_t> scenes;  // where the request lists it, else where its name occurs
+    std::vector<std::size_t> scenes;  // where the request lists it or its text names it
 };
 
 struct StoryFacts {
