@@ -532,18 +532,22 @@ constexpr std::string_view COMMON[] = {
     "entonces", "estaba",  "parce",     "avait",  "était",   "nicht",      "wieder",  "durch",
     "perché",   "quando",  "aveva",     "estava", "quando"};
 
-std::vector<std::string> words_of(const std::string& sentence) {
+// The runs of letters of a text, lower-cased; with `common_only`, only those written in lower
+// case in the text itself, so names ("Mirela", "Captain Reyes") never count as themes.
+std::vector<std::string> words_of(const std::string& sentence, bool common_only = false) {
     std::vector<std::string> words;
-    std::string lower = text::to_lower(sentence);
     std::size_t i = 0;
-    while (i < lower.size()) {
+    while (i < sentence.size()) {
         std::size_t start = i, length = 0;
-        while (i < lower.size() && text::is_alphabetic(text::decode_utf8(lower, i, length)))
+        while (i < sentence.size() && text::is_alphabetic(text::decode_utf8(sentence, i, length)))
             i += length;
-        if (i > start)
-            words.push_back(lower.substr(start, i - start));
-        else
+        if (i == start) {
             i += std::max<std::size_t>(length, 1);
+            continue;
+        }
+        std::string_view word = std::string_view(sentence).substr(start, i - start);
+        if (!common_only || text::is_lowercase(text::decode_utf8(word, 0, length)))
+            words.push_back(text::to_lower(word));
     }
     return words;
 }
@@ -557,7 +561,7 @@ Json thematic_analysis(const Story& story) {
     std::size_t order = 0;
     for (const auto& scene : story.scenes)
         for (const auto& sentence : scene.sentences)
-            for (const auto& word : words_of(sentence)) {
+            for (const auto& word : words_of(sentence, true)) {
                 if (text::count_chars(word) < 5 || cast_words.count(word) ||
                     std::find(std::begin(COMMON), std::end(COMMON), word) != std::end(COMMON))
                     continue;
