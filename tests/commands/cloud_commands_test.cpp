@@ -197,15 +197,36 @@ TEST_F(CloudCommands, DefaultFakeServesEveryCommand) {
     FakeCloud healthy(FakeCloud::Mode::Defaults);
     core.settings.api_base_url = healthy.base_url();
     EXPECT_EQ(ok("get_credit_balance", R"({"accessToken":"t"})"), 100);
-    EXPECT_EQ(ok("create_checkout_session", R"({"packageId":"pack_1"})"),
-              healthy.base_url() + "/checkout/approve");
+    std::string approval = ok("create_checkout_session", R"({"packageId":"pack_1"})");
+    EXPECT_TRUE(approval.starts_with(healthy.base_url() + "/checkout/approve?session="));
     EXPECT_EQ(ok("submit_feedback", R"({"body":"hi"})"), nullptr);
-    EXPECT_EQ(ok("verify_pending_characters", R"({"manuscriptId":"m1"})"), 3);
+    // Only Anna's snippet shows her doing something; The Door and Bob stay for the writer.
+    EXPECT_EQ(ok("verify_pending_characters", R"({"manuscriptId":"m1"})"), 1);
+    EXPECT_EQ(characters(),
+              (std::vector<std::string>{"c-anna:1", "c-bob:0", "c-door:0", "c-eve:1", "c-pre:1"}));
     Json analysis = ok("run_analysis", R"({"manuscriptId":"m1","analysisType":"structural"})");
-    EXPECT_EQ(analysis["full_report"],
-              FakeCloud::sample_result("structural")["overall_assessment"]);
+    EXPECT_NE(analysis["full_report"].get<std::string>().find("Harbour by Ann"), std::string::npos);
+    EXPECT_EQ(ok("get_credit_balance", R"({"accessToken":"t"})"), 97);
+    // The stored result costs nothing.
     EXPECT_EQ(ok("run_analysis", R"({"manuscriptId":"m1","analysisType":"structural"})")["id"],
               analysis["id"]);
+    EXPECT_EQ(ok("get_credit_balance", R"({"accessToken":"t"})"), 97);
+}
+
+// Runs charge the fake account until the program's own check refuses the next one.
+TEST_F(CloudCommands, DefaultFakeChargesEachRunUntilTheBalanceRunsOut) {
+    FakeCloud healthy(FakeCloud::Mode::Defaults);
+    core.settings.api_base_url = healthy.base_url();
+    for (int run = 0; run < 33; ++run) {
+        sql("DELETE FROM analysis_cache");
+        ok("run_analysis", R"({"manuscriptId":"m1","analysisType":"structural"})");
+    }
+    EXPECT_EQ(ok("get_credit_balance", "{}"), 1);
+    sql("DELETE FROM analysis_cache");
+    EXPECT_EQ(fails("run_analysis", R"({"manuscriptId":"m1","analysisType":"deep"})"),
+              "insufficient_credits:1:2");
+    ok("run_analysis", R"({"manuscriptId":"m1"})");
+    EXPECT_EQ(ok("get_credit_balance", "{}"), 0);
 }
 
 // Each type's job completes with that type's result, every section it shows filled.
@@ -232,7 +253,7 @@ TEST_F(CloudCommands, DefaultFakeAnswersEachTypeWithItsOwnResult) {
         Json row =
             ok("run_analysis", Json{{"manuscriptId", "m1"}, {"analysisType", c.type}}.dump());
         EXPECT_EQ(row["analysis_type"], c.type);
-        EXPECT_EQ(row["full_report"], FakeCloud::sample_result(c.type)["overall_assessment"]);
+        EXPECT_NE(row["full_report"].get<std::string>().find("Harbour by Ann"), std::string::npos);
         EXPECT_EQ(row["deep_recommended"], c.deep_recommended);
         for (const char* column :
              {"character_analyses", "timeline_analysis", "plot_thread_analysis"})

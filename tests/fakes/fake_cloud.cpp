@@ -15,6 +15,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "cloud/analysis_type.hpp"
+#include "fakes/analysis_generator.hpp"
+#include "fakes/name_verdicts.hpp"
 #include "fakes/sample_results.hpp"
 
 namespace quorvel::testing {
@@ -46,6 +49,17 @@ std::string query_value(std::string_view target, std::string_view name) {
         rest.remove_prefix(std::min(rest.size(), pair.size() + 1));
     }
     return {};
+}
+
+// The credit packages of the checkout and what each adds.
+int64_t pack_credits(std::string_view package) {
+    if (package == "pack_1")
+        return 1;
+    if (package == "pack_3")
+        return 3;
+    if (package == "pack_5")
+        return 5;
+    return 0;
 }
 
 int port_of(const sockaddr_storage& address) {
@@ -125,7 +139,13 @@ struct FakeCloud::State {
     std::vector<std::pair<std::string, std::deque<FakeReply>>> queued;
     std::vector<std::pair<std::string, FakeReply>> standing;
     std::vector<RecordedRequest> recorded;
-    std::map<std::string, std::string> job_types;  // job id -> the type it was submitted with
+    // The healthy service's account: its balance, the checkouts not yet approved (session ->
+    // credits), each job's finished result, and the results by version hash and type.
+    int64_t balance = 100;
+    std::map<std::string, int64_t> checkouts;
+    int checkout_count = 0;
+    std::map<std::string, Json> jobs;
+    std::map<std::string, Json> results;
 
     std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port); }
 
@@ -147,40 +167,78 @@ struct FakeCloud::State {
     FakeReply healthy_service(const RecordedRequest& request) {
         std::string key = request.method + " " + request.path;
         if (key == "GET /v1/users/me")
-            return json_reply(200, {{"credit_balance", 100}});
+            return json_reply(200, {{"credit_balance", balance}});
         if (key == "POST /v1/credits/checkout")
-            return json_reply(200, {{"approval_url", base_url() + "/checkout/approve"}});
+            return checkout(request.json());
         if (key == "GET /checkout/approve")
-            return redirect("quorvel://payment-success");
+            return approve(query_value(request.target, "session"));
         if (key == "POST /v1/feedback")
             return reply(204, "");
-        if (key == "POST /v1/names/verify") {
-            Json results = Json::object();
-            Json sent = request.json();
-            if (sent.is_object() && sent["candidates"].is_array()) {
-                for (const auto& candidate : sent["candidates"]) {
-                    if (candidate.is_object() && candidate["name"].is_string())
-                        results[candidate["name"].get<std::string>()] = true;
-                }
-            }
-            return json_reply(200, {{"results", results}});
-        }
-        if (key == "POST /v1/analysis") {
-            std::string job = "fake-job-" + std::to_string(job_types.size() + 1);
-            job_types[job] = query_value(request.target, "type");
-            return json_reply(200, {{"job_id", job}});
-        }
+        if (key == "POST /v1/names/verify")
+            return json_reply(200, name_verdicts(request.json()));
+        if (key == "POST /v1/analysis")
+            return submit(request);
         if (key.starts_with("GET /v1/analysis/job/")) {
-            // A job this fake did not hand out (its submission was scripted) completes as standard.
-            auto job =
-                job_types.find(request.path.substr(std::string_view("/v1/analysis/job/").size()));
-            std::string type = job == job_types.end() ? "standard" : job->second;
-            return json_reply(200, {{"status", "complete"}, {"result", sample_result(type)}});
+            auto job = jobs.find(request.path.substr(std::string_view("/v1/analysis/job/").size()));
+            if (job == jobs.end())
+                return json_reply(404, {{"error", "job not found"}});
+            return json_reply(200, {{"status", "complete"}, {"result", job->second}});
         }
-        if (key == "GET /v1/analysis/result")
-            return json_reply(200,
-                              {{"result", sample_result(query_value(request.target, "type"))}});
+        if (key == "GET /v1/analysis/result") {
+            auto stored = results.find(query_value(request.target, "version_hash") + " " +
+                                       query_value(request.target, "type"));
+            if (stored == results.end())
+                return json_reply(404, {{"error", "result not found"}});
+            return json_reply(200, {{"result", stored->second}});
+        }
         return json_reply(404, {{"error", "not found"}});
+    }
+
+    FakeReply checkout(const Json& sent) {
+        std::string package =
+            sent.is_object() && sent.contains("package_id") && sent["package_id"].is_string()
+                ? sent["package_id"].get<std::string>()
+                : std::string();
+        int64_t credits = pack_credits(package);
+        if (credits == 0)
+            return json_reply(400, {{"error", "unknown package"}});
+        std::string session = "cs-" + std::to_string(++checkout_count);
+        checkouts[session] = credits;
+        return json_reply(200,
+                          {{"approval_url", base_url() + "/checkout/approve?session=" + session}});
+    }
+
+    // The payment page approves at once: its package's credits land, once per checkout.
+    FakeReply approve(const std::string& session) {
+        auto pending = checkouts.find(session);
+        if (pending == checkouts.end())
+            return redirect("quorvel://payment-cancel");
+        balance += pending->second;
+        checkouts.erase(pending);
+        return redirect("quorvel://payment-success");
+    }
+
+    // A job costs its type's credits when it is accepted; the result is ready at once.
+    FakeReply submit(const RecordedRequest& request) {
+        std::string asked = query_value(request.target, "type");
+        auto type =
+            cloud::normalise_analysis_type(asked.empty() ? std::nullopt : std::optional(asked));
+        int64_t cost = cloud::analysis_cost(type);
+        if (balance < cost)
+            return json_reply(
+                402,
+                {{"error", "insufficient_credits"}, {"credit_balance", balance}, {"cost", cost}});
+        balance -= cost;
+        Json sent = request.json();
+        std::string name(cloud::analysis_type_name(type));
+        Json result = generate_analysis(sent, name);
+        std::string job = "fake-job-" + std::to_string(jobs.size() + 1);
+        jobs[job] = result;
+        Json hash =
+            sent.is_object() ? sent.value("/manuscript/version_hash"_json_pointer, Json()) : Json();
+        if (hash.is_string())
+            results[hash.get<std::string>() + " " + name] = result;
+        return json_reply(200, {{"job_id", job}});
     }
 
     void handle(const httplib::Request& request, httplib::Response& response) {

@@ -7,9 +7,12 @@
 // recorded with its headers and body.
 //
 // Tests script answers per endpoint; the browser host's --fake-services runs it in Mode::Defaults,
-// where the service answers a balance of 100, confirms every name, completes every analysis at
-// once with sample_result() of the type it was submitted with, and its checkout page approves at
-// once, sending the browser back to quorvel://payment-success.
+// where it keeps one account as the service would: a balance that starts at 100, falls by each
+// accepted job's cost (a job it cannot pay for is refused with 402) and rises by a package's
+// credits when its checkout page, which approves at once, sends the browser back to
+// quorvel://payment-success. It confirms the names whose snippets show them speaking or acting and
+// says nothing of the rest, and completes each job at once with an analysis written from the
+// request it was sent (also kept for the result lookup by version hash and type).
 #pragma once
 
 #include <memory>
@@ -80,7 +83,8 @@ public:
     // Ends every hanging request (their connections close).
     void release();
 
-    // The full analysis result of Mode::Defaults for the type ("standard" when unknown).
+    // The full analysis result Mode::Defaults gives a small sample request, by type ("standard"
+    // when unknown).
     static Json sample_result(std::string_view type = "standard");
 
 private:

@@ -101,6 +101,9 @@ struct FakeIdentityProvider::State {
         if (user_sub)
             payload["sub"] = *user_sub;
         payload["aud"] = client_id;
+        // The profile claims the page reads: the greeting and Settings show them.
+        payload["name"] = "Robin Ashdown";
+        payload["email"] = "robin.ashdown@example.com";
         payload["iat"] = unix_now();
         payload["exp"] = unix_now() + 3600;
         for (const auto& [name, value] : claims.items()) {

@@ -45,8 +45,9 @@ public:
     std::string kid() const;       // the id of the current signing key
     TestRsaKey key() const;
 
-    // An identity token signed with the current key. Claims: iss, sub, aud, iat, exp (one hour);
-    // members of `claims` replace or add to them, a null member removes one.
+    // An identity token signed with the current key. Claims: iss, sub, aud, iat, exp (one hour),
+    // and the user's name and email; members of `claims` replace or add to them, a null member
+    // removes one.
     std::string make_id_token(const Json& claims = Json::object()) const;
 
     // The "sub" of issued identity tokens (default "auth0|fake-user"); none omits the claim.

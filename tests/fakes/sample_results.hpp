@@ -1,4 +1,4 @@
-// Full analysis results of each type, as the fake cloud answers them by default.
+// Full analysis results of each type for tests that script the fake cloud's answers.
 #pragma once
 
 #include <string_view>
@@ -7,8 +7,12 @@
 
 namespace quorvel::testing {
 
-// The result of a healthy service for "standard", "deep" or "structural" (anything else reads
-// standard): every section that type shows, with confirmed and possible findings.
+// A small analysis request: two chapters, three scenes, a cast of three.
+const Json& sample_analysis_request();
+
+// What the healthy service answers for the sample request, by type ("standard", "deep" or
+// "structural"; anything else reads standard): every section that type shows, with confirmed
+// and possible findings.
 Json sample_analysis_result(std::string_view type);
 
 }  // namespace quorvel::testing

@@ -25,8 +25,8 @@ struct FakeServices {
 };
 
 // Starts both fakes on loopback ports: a provider whose authorize page redirects to the loopback
-// listener with a code, and an API that answers a full analysis of each type and a balance of 100
-// and whose checkout page approves at once.
+// listener with a code for its one named user, and an API that keeps that user's account as the
+// service would (FakeCloud::Mode::Defaults).
 Result<FakeServices> start_fake_services();
 
 // Follows a page of the fakes through its redirects with GET, as a browser would. A redirect to

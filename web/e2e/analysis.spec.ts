@@ -1,6 +1,6 @@
 import type { Page } from "@playwright/test";
 import { expect, type Host, queueCloudReply, signIn, test } from "./host";
-import { importDirectly, reopenLibrary, sampleDocx } from "./manuscripts";
+import { backEnd, importDirectly, reopenLibrary, sampleDocx } from "./manuscripts";
 
 /** Keeps the next `polls` job polls pending, so the run lasts about three seconds per poll longer. */
 async function holdJob(host: Host, polls: number): Promise<void> {
@@ -29,7 +29,9 @@ const banner = (page: Page) => page.locator(".error-banner");
 test.beforeEach(async ({ page, host }, testInfo) => {
   await page.goto(host.url);
   await signIn(page);
-  await importDirectly(host, sampleDocx(testInfo));
+  const manuscript = await importDirectly(host, sampleDocx(testInfo));
+  // As the import road does: the service confirms Margaret and Thomas, who speak and act.
+  await backEnd(host, "verify_pending_characters", { manuscriptId: manuscript.id, accessToken: null });
 });
 
 test("a standard run goes from the intro through the dialog and the progress view to the report", async ({ page, host }) => {
@@ -46,14 +48,20 @@ test("a standard run goes from the intro through the dialog and the progress vie
   await expect(page.locator(".analysis-running-message")).toHaveText("Mapping your manuscript…");
   await expect(page.locator(".analysis-running-phase")).toHaveText("Pass 1 of 3  ·  Orientation");
   await expect(report(page)).toBeVisible({ timeout: 30_000 });
-  await expect(page.locator(".analysis-overall-text")).toContainText("A compact, atmospheric piece");
-  await expect(headings(page)).toHaveText(["Characters · 3"]);
+  // Written from the manuscript itself: its title, language, cast and first line.
+  await expect(page.locator(".analysis-overall-text")).toContainText("harbour is a");
+  await expect(page.locator(".analysis-overall-text")).toContainText("manuscript in English");
+  await expect(page.locator(".analysis-overall-text")).toContainText("I met Margaret at the harbour the morning the fog came in.");
+  await expect(headings(page)).toHaveText(["Characters · 2"]);
+  await expect(page.locator(".analysis-char-card .analysis-char-name")).toHaveText(["Margaret", "Thomas"]);
   await expect(page.locator(".analysis-panel .analysis-section-label")).toHaveText(["Timeline & Structure", "Plot Threads"]);
-  await expect(page.locator(".analysis-thread-badge")).toHaveText(["resolved", "open", "resolved"]);
+  await expect(page.locator(".analysis-thread-badge")).toHaveText(["resolved", "resolved"]);
   await page.locator(".analysis-char-card").first().click();
-  await expect(page.locator(".analysis-rel-tag")).toHaveText(["Thomas", "Eleanor", "the narrator"]);
-  await expect(page.getByRole("button", { name: "✦ New Analysis" })).toBeVisible();
+  await expect(page.locator(".analysis-rel-tag")).toHaveText(["Thomas", "the narrator"]);
   await expect(page.getByRole("button", { name: "Export PDF" })).toBeVisible();
+  // The run cost its one credit.
+  await page.getByRole("button", { name: "✦ New Analysis" }).click();
+  await expect(dialog.locator(".analysis-modal-balance")).toContainText("99");
 });
 
 test("deep and structural runs show their own sections, and the toggle moves between the results", async ({ page }) => {
@@ -62,12 +70,13 @@ test("deep and structural runs show their own sections, and the toggle moves bet
   await runFromDialog(page, "Deep Analysis", "✦ Run Deep Analysis");
   await expect(report(page)).toBeVisible({ timeout: 30_000 });
   await expect(headings(page)).toHaveText([
-    "Characters · 3",
-    "Continuity Errors · 2",
+    "Characters · 2",
+    "Continuity Errors · 1",
     "Dialogue Voices · 2",
     "Show vs. Tell · 2",
     "On-the-nose Dialogue · 1",
   ]);
+  await expect(report(page)).toContainText("I was cold, but I did not want to leave before she finished.");
   await expect(page.locator(".analysis-possible-title").first()).toHaveText("Worth a closer look");
   await expect(page.locator(".analysis-possible")).toHaveCount(3);
   await expect(page.locator(".analysis-title-row .analysis-type-pill")).toHaveText("Deep");
@@ -77,24 +86,24 @@ test("deep and structural runs show their own sections, and the toggle moves bet
   await expect(page.locator(".analysis-pacing-row")).toHaveCount(3, { timeout: 30_000 });
   // The structural result also holds continuity errors; a structural view never shows them.
   await expect(headings(page)).toHaveText([
-    "Characters · 3",
+    "Characters · 2",
     "Dialogue Voices · 2",
     "Pacing Map",
     "Thematic Analysis",
     "Dead Weight Scenes · 1",
     "POV Breaks · 1",
   ]);
-  await expect(page.locator(".analysis-pacing-tension")).toHaveText(["Medium", "Low", "High"]);
-  await expect(page.locator(".analysis-pacing-flag")).toHaveText(["sag", "rush"]);
+  // One row per scene of the manuscript, by its own titles.
+  await expect(page.locator(".analysis-pacing-row").nth(1)).toContainText("The Letters");
   await expect(page.locator(".analysis-theme-presence")).toHaveText(["Dominant theme", "Secondary theme", "Minor theme"]);
-  await expect(page.locator(".analysis-finding-scene")).toHaveText("The narrator alone with the unopened box at night");
+  await expect(page.locator(".analysis-finding-scene")).toHaveCount(1);
 
   const toggle = page.locator(".analysis-title-row button.analysis-type-pill");
   await expect(toggle).toHaveText("✦ Structural");
   await expect(toggle).toHaveAttribute("data-tooltip", "Switch to Deep Analysis");
   await toggle.click();
   await expect(toggle).toHaveText("✦ Deep");
-  await expect(headings(page).nth(1)).toHaveText("Continuity Errors · 2");
+  await expect(headings(page).nth(1)).toHaveText("Continuity Errors · 1");
   await toggle.click();
   await expect(toggle).toHaveText("✦ Structural");
 });
@@ -116,7 +125,7 @@ test("leaving during a run and coming back resumes the progress view, then shows
   await expect(page.locator(".analysis-running")).toBeVisible();
   await expect(page.locator(".analysis-running-message")).not.toHaveText("Mapping your manuscript…");
   await expect(report(page)).toBeVisible({ timeout: 30_000 });
-  await expect(page.locator(".analysis-overall-text")).toContainText("A compact, atmospheric piece");
+  await expect(page.locator(".analysis-overall-text")).toContainText("Margaret");
 });
 
 test("a screen resumed before the run has removed the old result shows the progress, never that result", async ({ page, host }) => {
@@ -228,7 +237,7 @@ test("the deep offer under a standard result runs a deep analysis", async ({ pag
   await expect(offer).toContainText("A deep analysis may help");
   await offer.getByRole("button", { name: "✦ Run Deep Analysis" }).click();
   await expect(page.locator(".analysis-running")).toBeVisible();
-  await expect(headings(page).nth(1)).toHaveText("Continuity Errors · 2", { timeout: 30_000 });
+  await expect(headings(page).nth(1)).toHaveText("Continuity Errors · 1", { timeout: 30_000 });
   await expect(offer).toHaveCount(0);
   const toggle = page.locator(".analysis-title-row button.analysis-type-pill");
   await expect(toggle).toHaveText("✦ Deep");

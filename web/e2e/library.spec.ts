@@ -20,10 +20,10 @@ test("an import through the file dialog lands on the review with the names it fo
   await expect(page.getByRole("heading", { level: 1, name: "Characters" })).toBeVisible();
   const [manuscript] = await backEnd<ImportedManuscript[]>(host, "get_manuscripts");
   await expect(page.locator(".breadcrumb")).toContainText(manuscript!.title);
-  // The fake service confirms every name it is asked about.
-  await expect(page.locator(".cr-confirmed-name")).toHaveCount(3);
-  expect((await page.locator(".cr-confirmed-name").allTextContents()).sort()).toStrictEqual(["Eleanor", "Margaret", "Thomas"]);
-  await expect(page.locator(".cr-pending-card")).toHaveCount(0);
+  // The service confirms the names its snippets show speaking or acting; Eleanor is only talked about.
+  await expect(page.locator(".cr-confirmed-name")).toHaveCount(2);
+  expect((await page.locator(".cr-confirmed-name").allTextContents()).sort()).toStrictEqual(["Margaret", "Thomas"]);
+  await expect(page.locator(".cr-pending-name")).toHaveText(["Eleanor"]);
 
   await page.locator(".topbar-back").click();
   await expect(page.locator(".manuscript-card")).toHaveCount(1);

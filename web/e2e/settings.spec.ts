@@ -70,13 +70,21 @@ test("theme and language change the page at once and survive a reload", async ({
   await expect(page.getByRole("button", { name: "Dunkel" })).toHaveAttribute("aria-pressed", "true");
 });
 
-test("the balance shows the fake's value; checkout opens the fake's approval address", async ({ page, host }) => {
+test("the balance shows the fake's value; a completed checkout adds its pack", async ({ page, host }) => {
   await signInToSettings(page, host);
   await expect(balance(page)).toHaveText("100");
   await page.getByRole("button", { name: /Best value/ }).click();
   await page.getByRole("button", { name: "Checkout with PayPal" }).click();
-  await expect.poll(() => openedUrls(host)).toContainEqual(expect.stringMatching(/^http:\/\/127\.0\.0\.1:\d+\/checkout\/approve$/));
+  await expect
+    .poll(() => openedUrls(host))
+    .toContainEqual(expect.stringMatching(/^http:\/\/127\.0\.0\.1:\d+\/checkout\/approve\?session=cs-1$/));
   expect((await cloudRequests(host, "POST /v1/credits/checkout")).map((r) => r.body)).toEqual([{ package_id: "pack_5" }]);
+  // The payment page, opened as the system browser would: it approves at once and links back.
+  const approval = (await openedUrls(host)).find((url) => url.includes("/checkout/approve"));
+  const approved = await fetch(approval!, { redirect: "manual" });
+  expect(approved.headers.get("location")).toBe("quorvel://payment-success");
+  await sendDeepLink(host, "quorvel://payment-success");
+  await expect(balance(page)).toHaveText("105", { timeout: 15_000 });
 });
 
 test("a failed checkout shows the session message, never the server's text, in the language chosen after it", async ({ page, host }) => {
