@@ -1,5 +1,6 @@
 // The yardstick of the start-up benchmark: a bare GTK 3 window of the application's size holding a
-// WebKitGTK web view that loads a tiny page from a custom URI scheme, with nothing else.
+// WebKitGTK web view that loads a tiny page from a custom URI scheme, with nothing else. It picks
+// the desktop window's way of drawing (software painting without a GPU).
 //
 //     bench_bare_window [--page FILE]
 //
@@ -9,6 +10,8 @@
 // "page: <message>" lines on standard error.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+
+#include "shell/desktop/rendering.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                               "user-content-manager", content, nullptr));
+    quorvel::shell::desktop::choose_rendering(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)));
     gtk_container_add(GTK_CONTAINER(window), view);
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "bare://localhost/index.html");
     gtk_widget_show_all(window);

@@ -1,29 +1,26 @@
 /*
- * Moves the background's blobs along their (paused) CSS animations once a second instead of every
- * frame.
+ * The background's clock: it shows the blobs at a new moment once a step instead of every frame.
  *
- * The blobs drift a few px a second as a faint tint: between two steps a second apart a pixel's
- * colour changes by about one level of 255 at most, so the stepped motion looks like the 60 fps one,
- * while every frame a window draws costs CPU (a great deal of it in a software-rendered
- * compositor). The clock advances only while the page is visible (a hidden or minimised window
- * draws nothing and the blobs resume where they were), and stands at the first key frame while the
+ * The blobs drift a few px a second as a faint tint, a pixel's colour by about one level of 255 a
+ * second at most. Without compositing (software rendering) every new picture of the background
+ * repaints the whole window, some 60 ms of CPU, so it is drawn once every four seconds: 99% of the
+ * pixels then change by at most two levels a step, which nobody sees, and the window rests in
+ * between. The clock advances only while the page is visible (a hidden or minimised window draws
+ * nothing and the blobs resume where they were), and stands at the first key frame while the
  * system asks for reduced motion.
  */
 
-export const STEP_MS = 1000;
+import { reducedMotionQuery } from "@/lib/motion/reduced-motion";
 
-export const REDUCED_MOTION = "(prefers-reduced-motion: reduce)";
+export const STEP_MS = 4000;
 
-/** Starts stepping; the returned function stops it. */
-export function stepBlobAnimations(animations: () => readonly Animation[], stepMs = STEP_MS): () => void {
-  const reduced = typeof window.matchMedia === "function" ? window.matchMedia(REDUCED_MOTION) : null;
+/** Starts stepping, calling `show` with the moment to draw; the returned function stops it. */
+export function runBlobClock(show: (timeMs: number) => void, stepMs = STEP_MS): () => void {
+  const reduced = reducedMotionQuery();
   let elapsed = 0;
   let last = 0;
   let timer: ReturnType<typeof setInterval> | undefined;
 
-  const show = (time: number) => {
-    for (const animation of animations()) animation.currentTime = time;
-  };
   const advance = () => {
     const now = performance.now();
     elapsed += now - last;

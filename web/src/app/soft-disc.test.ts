@@ -43,12 +43,11 @@ describe("blurredDiscAlpha", () => {
 
 describe("softDisc", () => {
   it("spans the disc and the blur's reach, from the opacity-scaled centre to transparent", () => {
-    const { extent, gradient } = softDisc("var(--accent)", 0.13, 300, 90);
+    const { extent, stops } = softDisc(0.13, 300, 90);
     expect(extent).toBe(570);
-    const stops = gradient.match(/color-mix\(in srgb, var\(--accent\) [\d.]+%, transparent\) [\d.]+%/g) ?? [];
     expect(stops).toHaveLength(17);
-    expect(gradient.startsWith("radial-gradient(closest-side, ")).toBe(true);
-    expect(stops[0]).toBe("color-mix(in srgb, var(--accent) 12.950%, transparent) 0.00%");
-    expect(stops[16]).toBe("color-mix(in srgb, var(--accent) 0.000%, transparent) 100.00%");
+    expect(stops[0]?.offset).toBe(0);
+    expect(stops[0]?.alpha).toBeCloseTo(0.1295, 4);
+    expect(stops[16]).toStrictEqual({ offset: 1, alpha: 0 });
   });
 });

@@ -1,8 +1,8 @@
 /*
  * A disc of uniform colour seen through a Gaussian blur, drawn as a radial gradient.
  *
- * A blur filter on a moving element is re-run for every frame; the gradient is painted once and
- * then only moved. Its stops follow the exact radial profile of the blurred disc: the share of a
+ * A blur filter is re-run for every frame that shows it; a gradient is cheap to paint and needs no
+ * filter at all. Its stops follow the exact radial profile of the blurred disc: the share of a
  * Gaussian of standard deviation `blur` centred at distance r that falls inside the disc,
  *
  *   alpha(r) = integral over rho from 0 to R of (rho / s^2) exp(-(r^2 + rho^2) / (2 s^2)) I0(r rho / s^2),
@@ -44,21 +44,25 @@ export function blurredDiscAlpha(r: number, radius: number, blur: number): numbe
   return Math.min(1, sum * step);
 }
 
-export interface SoftDisc {
-  /** Radius of the painted square's inscribed circle: the disc's radius plus the blur's reach. */
-  extent: number;
-  /** A CSS radial gradient for a square of side 2 * extent. */
-  gradient: string;
+export interface GradientStop {
+  /** From 0 (the centre) to 1 (the extent). */
+  offset: number;
+  alpha: number;
 }
 
-/** The gradient that looks like a disc of `color` at `opacity` under `filter: blur(blur px)`. */
-export function softDisc(color: string, opacity: number, radius: number, blur: number): SoftDisc {
+export interface SoftDisc {
+  /** The disc's radius plus the blur's reach: where the gradient ends. */
+  extent: number;
+  stops: GradientStop[];
+}
+
+/** The radial gradient that looks like a disc at `opacity` under `filter: blur(blur px)`. */
+export function softDisc(opacity: number, radius: number, blur: number): SoftDisc {
   const extent = radius + BLUR_REACH * blur;
-  const stops: string[] = [];
+  const stops: GradientStop[] = [];
   for (let i = 0; i <= GRADIENT_STEPS; i++) {
-    const r = (extent * i) / GRADIENT_STEPS;
-    const alpha = i === GRADIENT_STEPS ? 0 : opacity * blurredDiscAlpha(r, radius, blur);
-    stops.push(`color-mix(in srgb, ${color} ${(alpha * 100).toFixed(3)}%, transparent) ${((100 * i) / GRADIENT_STEPS).toFixed(2)}%`);
+    const offset = i / GRADIENT_STEPS;
+    stops.push({ offset, alpha: i === GRADIENT_STEPS ? 0 : opacity * blurredDiscAlpha(extent * offset, radius, blur) });
   }
-  return { extent, gradient: `radial-gradient(closest-side, ${stops.join(", ")})` };
+  return { extent, stops };
 }

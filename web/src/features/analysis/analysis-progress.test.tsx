@@ -74,11 +74,11 @@ describe("AnalysisProgress", () => {
     advance(3200 - 32);
     expect(tipText()).toBe(TIP_A);
     advance(4999);
-    expect(tip()?.classList.contains("tip-fading")).toBe(false);
+    expect(tip()?.getAttribute("data-phase") === "fading").toBe(false);
     advance(1);
-    expect(tip()?.classList.contains("tip-fading")).toBe(true);
+    expect(tip()?.getAttribute("data-phase") === "fading").toBe(true);
     advance(500);
-    expect(tip()?.classList.contains("tip-fading")).toBe(false);
+    expect(tip()?.getAttribute("data-phase") === "fading").toBe(false);
     expect(tipText()).toBe("");
     advance(32);
     expect(tipText()).toBe("D");
@@ -99,7 +99,7 @@ describe("AnalysisProgress", () => {
 
   it("blinks the caret every 520 ms while typing and hides it while resting", () => {
     renderProgress(null, "standard");
-    const hidden = () => document.querySelector(".analysis-running-caret")?.classList.contains("caret-hidden");
+    const hidden = () => document.querySelector(".analysis-running-caret")?.getAttribute("data-caret") === "off";
     expect(hidden()).toBe(false);
     advance(519);
     expect(hidden()).toBe(false);

@@ -63,9 +63,11 @@ export function AnalysisProgress({ manuscript, analysisType, initialElapsed = 0 
         ))}
       </div>
       <div className="analysis-running-tip-divider" />
-      <div className={tip.phase === "fading" ? "analysis-running-tip tip-fading" : "analysis-running-tip"}>
-        {tip.shown}
-        <span className={tip.caretVisible ? "analysis-running-caret" : "analysis-running-caret caret-hidden"}>|</span>
+      <div className="analysis-running-tip" ref={tip.boxRef}>
+        <span ref={tip.textRef} />
+        <span className="analysis-running-caret" ref={tip.caretRef}>
+          |
+        </span>
       </div>
     </div>
   );

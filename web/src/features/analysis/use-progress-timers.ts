@@ -4,14 +4,14 @@
  * typing). All of them stop when the view unmounts.
  */
 import { useEffect, useState } from "react";
-import { type Typewriter, type TypewriterTiming, useTypewriter } from "@/lib/typewriter/use-typewriter";
+import { type TypewriterRefs, type TypewriterTiming, useTypewriter } from "@/lib/typewriter/use-typewriter";
 
 export const CLOCK_MS = 1000;
 export const TIP_TIMING: TypewriterTiming = { stepMs: 32, restMs: 5000, fadeMs: 500, caretMs: 520 };
 
 export interface ProgressTimers {
   elapsed: number;
-  tip: Typewriter;
+  tip: TypewriterRefs;
 }
 
 /** `tips` must keep its identity for the life of the view. */

@@ -47,8 +47,8 @@ describe("sign-in screen", () => {
   it("keeps its timings: 38 ms a character, caret every 520 ms while typing, 3.2 s rest, 0.5 s fade", () => {
     renderPage(() => Promise.resolve());
     const box = () => document.querySelector<HTMLElement>(".sign-in-tagline");
-    const caret = () => (box()?.querySelector(".sign-in-caret")?.classList.contains("hidden") ? "0" : "1");
-    const fading = () => box()?.classList.contains("fading");
+    const caret = () => (box()?.querySelector(".sign-in-caret")?.getAttribute("data-caret") === "off" ? "0" : "1");
+    const fading = () => box()?.getAttribute("data-phase") === "fading";
     advance(37);
     expect(tagline()).toBe("|");
     advance(1);

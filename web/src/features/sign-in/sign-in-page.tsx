@@ -21,7 +21,7 @@ const TAGLINE_TEXTS = signInTaglines.map((tagline) => tagline.text);
 
 export function SignInPage() {
   const { signIn } = useAuth();
-  const { index, shown, phase, caretVisible } = useTypewriter(TAGLINE_TEXTS, TAGLINE_TIMING);
+  const { index, textRef, caretRef, boxRef } = useTypewriter(TAGLINE_TEXTS, TAGLINE_TIMING);
   const [waiting, setWaiting] = useState(false);
   const [aboutLang, setAboutLang] = useState<string | null>(null);
 
@@ -51,10 +51,12 @@ export function SignInPage() {
           <NibMark size={64} maskId="slit-lg" />
         </div>
         <h1 className="sign-in-product">Quorvel</h1>
-        <div className={phase === "fading" ? "sign-in-tagline fading" : "sign-in-tagline"} lang={taglineLang}>
+        <div className="sign-in-tagline" ref={boxRef} lang={taglineLang}>
           <p className="sign-in-tagline-text">
-            {shown}
-            <span className={caretVisible ? "sign-in-caret" : "sign-in-caret hidden"}>|</span>
+            <span ref={textRef} />
+            <span className="sign-in-caret" ref={caretRef}>
+              |
+            </span>
           </p>
         </div>
       </div>
