@@ -12,7 +12,8 @@
 
 namespace quorvel::shell::desktop {
 
-DesktopApplication::DesktopApplication(HostContext context, UrlInterceptor intercept)
+DesktopApplication::DesktopApplication(HostContext context, UrlInterceptor intercept,
+                                       std::optional<std::uint16_t> loopback_port)
     : m_shell(std::move(intercept)),
       m_runtime(std::move(context), m_shell, m_dialogs,
                 [this](const std::string& event, const Json& payload) {
@@ -20,7 +21,8 @@ DesktopApplication::DesktopApplication(HostContext context, UrlInterceptor inter
                         m_web_view->deliver_event(event, payload);
                 }),
       m_app(gtk_application_new(m_runtime.context().identifier().c_str(),
-                                G_APPLICATION_HANDLES_OPEN)) {
+                                G_APPLICATION_HANDLES_OPEN)),
+      m_loopback_port(loopback_port) {
     g_signal_connect(m_app.get(), "startup", G_CALLBACK(on_startup), this);
     g_signal_connect(m_app.get(), "activate", G_CALLBACK(on_activate), this);
     g_signal_connect(m_app.get(), "open", G_CALLBACK(on_open), this);
@@ -70,6 +72,9 @@ void DesktopApplication::start() {
     m_shell.attach(&m_runtime, m_window);
     if (auto setup = m_runtime.setup(make_credential_store()); setup.is_error())
         fail_startup(setup_failure_message(setup.error()));
+    // Before any call is served: calls run on this thread, after the setup hook.
+    if (m_loopback_port)
+        m_runtime.core()->settings.redirect_port = *m_loopback_port;
 }
 
 void DesktopApplication::create_window() {
