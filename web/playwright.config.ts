@@ -1,7 +1,7 @@
 import { defineConfig } from "@playwright/test";
 
-// Debian's Chromium, never a downloaded browser. One worker: sign-in roads share the fixed
-// loopback port of the sign-in listener, and the stored refresh token is one per keyring.
+// Debian's Chromium, never a downloaded browser. One worker: every host of a run keeps its refresh
+// token in the run's one keyring. (Each host has a sign-in listener port of its own.)
 export default defineConfig({
   testDir: "e2e",
   workers: 1,

@@ -28,5 +28,10 @@ export default defineConfig({
     include: ["src/**/*.test.{ts,tsx}", "eslint-rules/*.test.ts"],
     setupFiles: ["src/test/setup.ts"],
     restoreMocks: true,
+    // The tests wait on work (rendering, the fake bridge's replies, fake clocks), never on a clock,
+    // so a bound on a test catches a hang and must not measure how busy the machine is: on a busy
+    // one, a file's first render took more than the default 5 s, and a test stopped by its bound
+    // keeps running and holds React's act queue, failing the rest of its file.
+    testTimeout: 60_000,
   },
 });

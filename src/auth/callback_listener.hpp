@@ -35,7 +35,7 @@ std::string request_path(std::string_view head);
 class CallbackListener {
 public:
     // Port 0 takes any free port. Fails with "Failed to start auth listener on :{port} — {}".
-    static Result<CallbackListener> bind(std::uint16_t port = REDIRECT_PORT);
+    static Result<CallbackListener> bind(std::uint16_t port);
 
     CallbackListener(CallbackListener&& other) noexcept = default;
     CallbackListener& operator=(CallbackListener&&) = delete;

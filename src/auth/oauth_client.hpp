@@ -2,14 +2,19 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
+#include <string>
+
+#include "config/settings.hpp"
 
 namespace quorvel::auth {
 
-inline constexpr const char* REDIRECT_URI = "http://localhost:9742/callback";
 // What the loopback listener puts in front of the request path to rebuild the callback URL.
-inline constexpr const char* REDIRECT_ORIGIN = "http://localhost:9742";
-inline constexpr std::uint16_t REDIRECT_PORT = 9742;
+inline std::string redirect_origin(const config::Settings& settings) {
+    return "http://localhost:" + std::to_string(settings.redirect_port);
+}
+inline std::string redirect_uri(const config::Settings& settings) {
+    return redirect_origin(settings) + "/callback";
+}
 inline constexpr const char* AUTH_SCOPE = "openid profile email offline_access";
 
 // A provider that never answers must not hold a sign-in or the start-up refresh forever.

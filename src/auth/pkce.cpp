@@ -24,7 +24,7 @@ std::string authorize_url(const config::Settings& settings, const PkceStart& sta
     // The base URL is "https://" + the tenant host unless a development override points elsewhere.
     return settings.auth_base_url +
            "/authorize?response_type=code&client_id=" + settings.auth_client_id +
-           "&redirect_uri=" + url_encode_component(REDIRECT_URI) +
+           "&redirect_uri=" + url_encode_component(redirect_uri(settings)) +
            "&scope=" + url_encode_component(AUTH_SCOPE) +
            "&audience=" + url_encode_component(settings.api_base_url) +
            "&prompt=login&code_challenge=" + start.code_challenge +

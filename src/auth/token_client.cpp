@@ -31,7 +31,7 @@ std::string code_exchange_form(const config::Settings& settings, const std::stri
     return form_field("grant_type", "authorization_code") + "&" +
            form_field("client_id", settings.auth_client_id) + "&" +
            form_field("code_verifier", code_verifier) + "&" + form_field("code", code) + "&" +
-           form_field("redirect_uri", REDIRECT_URI);
+           form_field("redirect_uri", redirect_uri(settings));
 }
 
 std::string refresh_form(const config::Settings& settings, const std::string& refresh_token) {

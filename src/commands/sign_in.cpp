@@ -42,7 +42,7 @@ Result<void> complete_sign_in(Context& context, const std::string& callback_url)
 Result<void> run_callback_listener(Context& context, Result<auth::CallbackListener> bound) {
     auth::CallbackListener listener = TRY(std::move(bound));
     std::string path = TRY(listener.serve_one());
-    return complete_sign_in(context, auth::REDIRECT_ORIGIN + path);
+    return complete_sign_in(context, auth::redirect_origin(context.settings) + path);
 }
 
 }  // namespace
@@ -58,7 +58,8 @@ Result<void> auth_login(Context& context) {
     // The port is bound before the browser opens, so a quick redirect never finds it closed. A
     // failed bind is reported by the task like any other listener failure; the command does not
     // wait for the listener.
-    auto bound = std::make_shared<Result<auth::CallbackListener>>(auth::CallbackListener::bind());
+    auto bound = std::make_shared<Result<auth::CallbackListener>>(
+        auth::CallbackListener::bind(context.settings.redirect_port));
     context.shell.spawn([&context, bound] {
         run_task(context, "Auth listener error",
                  [&] { return run_callback_listener(context, std::move(*bound)); });

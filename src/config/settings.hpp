@@ -5,6 +5,7 @@
 // https is accepted only for a loopback host, so a stray variable cannot send tokens in the clear.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ struct Settings {
     std::string auth_client_id;  // the public OAuth client id
     std::string auth_base_url;   // "https://" + auth_domain, or the override; no trailing slash
     std::string api_base_url;    // the cloud API; no trailing slash
+    // The loopback listener's port, registered with the provider as the redirect address. Only
+    // tests and the test host move it, so that runs side by side do not share one port.
+    std::uint16_t redirect_port = 9742;
 };
 
 // The compiled-in values, without looking at the environment.

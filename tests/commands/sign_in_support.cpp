@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "auth/callback_listener.hpp"
 #include "auth/pkce.hpp"
 #include "text/percent_decode.hpp"
 #include "util/http.hpp"
@@ -12,6 +13,12 @@ namespace quorvel::testing {
 
 SignInFixture::SignInFixture() : core(dir.path()), provider(core.settings.auth_client_id) {
     core.settings.auth_base_url = provider.base_url();
+    // A port free this moment, so test runs side by side never meet on the program's own port.
+    core.settings.redirect_port = MUST(auth::CallbackListener::bind(0)).port();
+}
+
+std::string SignInFixture::redirect_origin() const {
+    return auth::redirect_origin(core.settings);
 }
 
 std::string query_value(const std::string& url, const std::string& key) {

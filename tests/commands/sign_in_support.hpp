@@ -25,6 +25,8 @@ protected:
     bool wait_for_event(const std::string& name);
     std::vector<std::pair<std::string, Json>> events_named(const std::string& name);
     auth::AuthState state();
+    // "http://localhost:{the listener's port}"
+    std::string redirect_origin() const;
 
     TempDir dir;
     TestCore core;

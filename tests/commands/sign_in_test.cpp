@@ -15,9 +15,9 @@ namespace {
 using fakes::ScriptedReply;
 
 // The browser's part: the provider's page redirects to the listener, which answers its page.
-void browse(const std::string& authorize_url) {
+void browse(const std::string& authorize_url, const std::string& redirect_origin) {
     std::string callback = follow_authorize(authorize_url);
-    ASSERT_TRUE(callback.starts_with("http://localhost:9742/callback?code=")) << callback;
+    ASSERT_TRUE(callback.starts_with(redirect_origin + "/callback?code=")) << callback;
     HttpRequest request;
     request.url = callback;
     auto page = http_send(request);
@@ -39,10 +39,12 @@ TEST_F(SignInTest, AWholeSignInThroughTheLoopbackListener) {
     const std::string& url = urls[0];
     auth::AuthState pending = state();
     ASSERT_TRUE(pending.code_verifier && pending.csrf_state);
-    EXPECT_TRUE(url.starts_with(provider.base_url() + "/authorize?response_type=code&client_id=" +
-                                core.settings.auth_client_id +
-                                "&redirect_uri=http%3A%2F%2Flocalhost%3A9742%2Fcallback"
-                                "&scope=openid%20profile%20email%20offline_access&audience="))
+    EXPECT_TRUE(url.starts_with(
+        provider.base_url() +
+        "/authorize?response_type=code&client_id=" + core.settings.auth_client_id +
+        "&redirect_uri=http%3A%2F%2Flocalhost%3A" + std::to_string(core.settings.redirect_port) +
+        "%2Fcallback"
+        "&scope=openid%20profile%20email%20offline_access&audience="))
         << url;
     EXPECT_EQ(query_value(url, "state"), *pending.csrf_state);
     EXPECT_EQ(query_value(url, "code_challenge"),
@@ -50,7 +52,7 @@ TEST_F(SignInTest, AWholeSignInThroughTheLoopbackListener) {
     EXPECT_EQ(query_value(url, "code_challenge_method"), "S256");
     EXPECT_EQ(query_value(url, "prompt"), "login");
 
-    browse(url);
+    browse(url, redirect_origin());
     core.shell.join_tasks();
 
     auth::AuthState signed_in = state();
@@ -85,7 +87,7 @@ TEST_F(SignInTest, AWholeSignInThroughTheLoopbackListener) {
 
     // The answered connection lingers in TIME_WAIT; signing in again right away still binds.
     ASSERT_TRUE(core.call("auth_login").ok);
-    browse(core.shell.opened_urls().back());
+    browse(core.shell.opened_urls().back(), redirect_origin());
     core.shell.join_tasks();
     EXPECT_EQ(events_named("auth-complete").size(), 2u);
     EXPECT_TRUE(events_named("auth-error").empty());
@@ -99,13 +101,14 @@ TEST_F(SignInTest, ASecondLoginReplacesTheFirstAndTheWaitingListenerServesIt) {
 
     ASSERT_TRUE(wait_for_event("auth-error"));
     EXPECT_EQ(events_named("auth-error")[0].second,
-              Json("Failed to start auth listener on :9742 — Address already in use"));
+              Json("Failed to start auth listener on :" +
+                   std::to_string(core.settings.redirect_port) + " — Address already in use"));
 
     auto urls = core.shell.opened_urls();
     ASSERT_EQ(urls.size(), 2u);
     EXPECT_NE(query_value(urls[0], "state"), query_value(urls[1], "state"));
     EXPECT_NE(query_value(urls[0], "code_challenge"), query_value(urls[1], "code_challenge"));
-    browse(urls[1]);
+    browse(urls[1], redirect_origin());
     core.shell.join_tasks();
     EXPECT_EQ(events_named("auth-complete").size(), 1u);
     EXPECT_EQ(state().user_sub, "auth0|fake-user");
@@ -123,7 +126,7 @@ TEST_F(SignInTest, ABrowserThatCannotStartFailsTheCommandButTheListenerWaits) {
     // The listener still answers; an unknown code then fails the exchange, and the pending
     // sign-in stays for a later callback.
     HttpRequest request;
-    request.url = "http://localhost:9742/callback?code=unknown&state=" + stored_state;
+    request.url = redirect_origin() + "/callback?code=unknown&state=" + stored_state;
     EXPECT_EQ(MUST(http_send(request)).body, auth::SIGN_IN_COMPLETE_PAGE);
     core.shell.join_tasks();
     auto errors = events_named("auth-error");
@@ -136,7 +139,7 @@ TEST_F(SignInTest, ABrowserThatCannotStartFailsTheCommandButTheListenerWaits) {
 TEST_F(SignInTest, AConnectionWithoutARequestEndsTheListenerWithAnError) {
     ASSERT_TRUE(core.call("auth_login").ok);
     HttpRequest request;
-    request.url = "http://127.0.0.1:9742/";
+    request.url = "http://127.0.0.1:" + std::to_string(core.settings.redirect_port) + "/";
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(MUST(http_send(request)).body, auth::SIGN_IN_COMPLETE_PAGE);
     core.shell.join_tasks();

@@ -106,7 +106,12 @@ stop_app
 echo "development build: sign-in and checkout through the fake services"
 use_home dev
 cat "$probe" "$(dirname "$0")/fake_services_probe.js" >"$work/dev_probe.js"
-QUORVEL_TEST_SCRIPT=$work/dev_probe.js "$dev" 2>"$work/dev.log" &
+# A sign-in listener port of its own, so a test run beside this one never meets it on 9742.
+port=$(node -e 'const s = require("net").createServer().listen(0, "127.0.0.1", () => {
+  console.log(s.address().port);
+  s.close();
+});')
+QUORVEL_TEST_SCRIPT=$work/dev_probe.js "$dev" --loopback-port "$port" 2>"$work/dev.log" &
 pid=$!
 wait_for "$work/dev.log" 'page: signed in'
 wait_for "$work/dev.log" 'page: event payment-success null'

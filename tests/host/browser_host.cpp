@@ -1,8 +1,10 @@
 // The browser host: the app's page, commands and plugins over HTTP on 127.0.0.1, for end-to-end
 // tests in a real browser. Never shipped.
 //
-//     quorvel-browser-host [--port N] [--fake-services]
+//     quorvel-browser-host [--port N] [--fake-services] [--loopback-port N]
 //
+// --loopback-port moves the sign-in's loopback listener off the program's own port, so that
+// test runs side by side on one machine each have their own.
 // Prints "ready http://127.0.0.1:PORT/ token=SECRET" once it serves, then serves until SIGTERM or
 // SIGINT. Every request but the page's files needs the per-run token, as the header
 // X-Quorvel-Token or the query parameter token:
@@ -27,6 +29,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -144,7 +147,11 @@ bool same_secret(const std::string& given, const std::string& token) {
 struct Options {
     int port = 0;
     bool fake_services = false;
+    std::optional<std::uint16_t> loopback_port;
 };
+
+const char* const USAGE =
+    "usage: quorvel-browser-host [--port N] [--fake-services] [--loopback-port N]\n";
 
 Options parse_options(int argc, char** argv) {
     Options options;
@@ -154,8 +161,15 @@ Options parse_options(int argc, char** argv) {
             options.port = std::atoi(argv[++i]);
         } else if (arg == "--fake-services") {
             options.fake_services = true;
+        } else if (arg == "--loopback-port" && i + 1 < argc) {
+            int port = std::atoi(argv[++i]);
+            if (port <= 0 || port > 65535) {
+                std::fprintf(stderr, "%s", USAGE);
+                std::exit(2);
+            }
+            options.loopback_port = static_cast<std::uint16_t>(port);
         } else {
-            std::fprintf(stderr, "usage: quorvel-browser-host [--port N] [--fake-services]\n");
+            std::fprintf(stderr, "%s", USAGE);
             std::exit(2);
         }
     }
@@ -213,6 +227,9 @@ int run_browser_host(int argc, char** argv) {
     host_shell.runtime = &runtime;
     if (auto setup = runtime.setup(shell::make_credential_store()); setup.is_error())
         shell::fail_startup(shell::setup_failure_message(setup.error()));
+    // Set before the first call is served; the commands read it at each sign-in.
+    if (options.loopback_port)
+        runtime.core()->settings.redirect_port = *options.loopback_port;
 
     auto secret = secure_random_bytes(24);
     if (secret.is_error())

@@ -60,6 +60,8 @@ TEST(EmbeddedAssets, ServeByPathWithTheirType) {
         {"/index.html?token=abc#x", "text/html", "index.html"},
         {"/assets/index-Fixture1.js", "text/javascript", "assets/index-Fixture1.js"},
         {"/assets/index-Fixture1.css", "text/css", "assets/index-Fixture1.css"},
+        // Stored rather than compressed: still the file's own bytes.
+        {"/assets/fixture-Fixture1.woff2", "font/woff2", "assets/fixture-Fixture1.woff2"},
         {"/assets/missing.js", nullptr, nullptr},
         {"/../index.html", nullptr, nullptr},
         {"/INDEX.HTML", nullptr, nullptr},

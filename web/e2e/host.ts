@@ -5,6 +5,7 @@
  */
 import { type ChildProcess, spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { createInterface } from "node:readline";
@@ -20,6 +21,18 @@ export interface Host {
   /** The page address with the secret, as the browser opens it. */
   url: string;
   invoke(cmd: string, args?: object): Promise<Response>;
+}
+
+/** A loopback port free this moment, for the host's sign-in listener, so runs side by side never share the program's own. */
+function freeLoopbackPort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const address = server.address();
+      server.close(() => (typeof address === "object" && address ? resolve(address.port) : reject(new Error("no port"))));
+    });
+  });
 }
 
 function waitForReady(child: ChildProcess): Promise<{ origin: string; token: string }> {
@@ -44,7 +57,8 @@ export const test = base.extend<{ fakeServices: boolean; host: Host }>({
   fakeServices: [true, { option: true }],
   host: async ({ fakeServices }, use, testInfo) => {
     const dataHome = mkdtempSync(join(tmpdir(), "quorvel-e2e-"));
-    const child = spawn(HOST_PATH, fakeServices ? ["--fake-services"] : [], {
+    const loopback = ["--loopback-port", String(await freeLoopbackPort())];
+    const child = spawn(HOST_PATH, fakeServices ? ["--fake-services", ...loopback] : loopback, {
       env: { ...process.env, XDG_DATA_HOME: dataHome },
       stdio: ["ignore", "pipe", "pipe"],
     });

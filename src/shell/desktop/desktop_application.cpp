@@ -13,7 +13,8 @@
 
 namespace quorvel::shell::desktop {
 
-DesktopApplication::DesktopApplication(HostContext context, UrlInterceptor intercept)
+DesktopApplication::DesktopApplication(HostContext context, UrlInterceptor intercept,
+                                       std::optional<std::uint16_t> loopback_port)
     : m_shell(std::move(intercept)),
       m_runtime(std::move(context), m_shell, m_dialogs,
                 [this](const std::string& event, const Json& payload) {
@@ -21,7 +22,8 @@ DesktopApplication::DesktopApplication(HostContext context, UrlInterceptor inter
                         m_web_view->deliver_event(event, payload);
                 }),
       m_app(gtk_application_new(m_runtime.context().identifier().c_str(),
-                                G_APPLICATION_HANDLES_OPEN)) {
+                                G_APPLICATION_HANDLES_OPEN)),
+      m_loopback_port(loopback_port) {
     g_signal_connect(m_app.get(), "startup", G_CALLBACK(on_startup), this);
     g_signal_connect(m_app.get(), "activate", G_CALLBACK(on_activate), this);
     g_signal_connect(m_app.get(), "open", G_CALLBACK(on_open), this);
@@ -77,6 +79,9 @@ void DesktopApplication::start() {
         fail_startup(setup_failure_message(setup.error()),
                      [&] { show_startup_failure(setup.error(), folder); });
     }
+    // Before any call is served: calls run on this thread, after the setup hook.
+    if (m_loopback_port)
+        m_runtime.core()->settings.redirect_port = *m_loopback_port;
 }
 
 void DesktopApplication::create_window() {

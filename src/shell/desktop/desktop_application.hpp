@@ -8,7 +8,9 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,8 @@ namespace quorvel::shell::desktop {
 
 class DesktopApplication {
 public:
-    DesktopApplication(HostContext context, UrlInterceptor intercept);
+    DesktopApplication(HostContext context, UrlInterceptor intercept,
+                       std::optional<std::uint16_t> loopback_port);
     DesktopApplication(const DesktopApplication&) = delete;
     DesktopApplication& operator=(const DesktopApplication&) = delete;
 
@@ -44,6 +47,7 @@ private:
     GObjectPtr<GtkApplication> m_app;
     GtkWindow* m_window = nullptr;
     std::unique_ptr<AppWebView> m_web_view;
+    std::optional<std::uint16_t> m_loopback_port;
 };
 
 }  // namespace quorvel::shell::desktop

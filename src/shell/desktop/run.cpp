@@ -15,7 +15,8 @@
 
 namespace quorvel::shell::desktop {
 
-void run(int argc, char** argv, UrlInterceptor intercept) {
+void run(int argc, char** argv, UrlInterceptor intercept,
+         std::optional<std::uint16_t> loopback_port) {
     auto context = create_host_context(embedded_asset_table());
     if (context.is_error())
         fail_startup(context.error());
@@ -26,7 +27,8 @@ void run(int argc, char** argv, UrlInterceptor intercept) {
                      (display ? display : ""));
     }
     // Never destroyed: detached tasks may still use the states when the loop ends.
-    auto* application = new DesktopApplication(context.release_value(), std::move(intercept));
+    auto* application =
+        new DesktopApplication(context.release_value(), std::move(intercept), loopback_port);
     int status = application->run(argc, argv);
     std::fflush(nullptr);
     _exit(status);

@@ -65,32 +65,44 @@ describe("library screen", () => {
     expect(drawn.some((text) => text.includes("No manuscripts yet"))).toBe(false);
   });
 
+  // The slices follow one another on timers: a fake clock hands them out one at a time. The
+  // counts shown, from now until the whole list is on screen (or ten slices, at most).
+  async function slicesShown(): Promise<number[]> {
+    const shown = [cards().length];
+    while (cards().length < 200 && shown.length <= 10) {
+      await act(() => vi.advanceTimersToNextTimerAsync());
+      shown.push(cards().length);
+    }
+    return shown;
+  }
+
   it("puts a long library on screen in slices, in the store's order", async () => {
+    vi.useFakeTimers();
     const many = Array.from({ length: 200 }, (_, i) => manuscriptRecord({ id: `m${i}`, title: `Book ${i}` }));
     fake.answer("get_manuscripts", { value: many });
     renderLibrary();
-    await waitFor(() => expect(cards().length).toBeGreaterThan(0));
-    expect(cards().length).toBeLessThan(200);
-    await waitFor(() => expect(cards()).toHaveLength(200), { timeout: 15_000 });
+    await act(async () => {});
+    expect(await slicesShown()).toStrictEqual([60, 180, 200]);
     const titles = [...document.querySelectorAll(".manuscript-card-title")].map((e) => e.textContent);
     expect(titles).toStrictEqual(many.map((m) => m.title));
-  }, 20_000);
+  });
 
   it("starts the slices again after a fresh read, however long the read took", async () => {
+    vi.useFakeTimers();
     const many = Array.from({ length: 200 }, (_, i) => manuscriptRecord({ id: `m${i}` }));
     fake.answer("get_manuscripts", { value: many });
     renderLibrary();
-    await waitFor(() => expect(cards()).toHaveLength(200), { timeout: 15_000 });
+    await act(async () => {});
+    expect((await slicesShown()).at(-1)).toBe(200);
 
     const reread = deferred<unknown>();
     fake.answer("get_manuscripts", () => reread.promise);
-    act(() => void useAppStore.getState().loadManuscripts());
-    await waitFor(() => expect(cards()).toHaveLength(0));
-    await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    await act(async () => void useAppStore.getState().loadManuscripts());
+    expect(cards()).toHaveLength(0);
+    await act(() => vi.advanceTimersByTimeAsync(5000));
     await act(async () => reread.resolve(many));
-    expect(cards().length).toBeLessThan(200);
-    await waitFor(() => expect(cards()).toHaveLength(200), { timeout: 15_000 });
-  }, 35_000);
+    expect(await slicesShown()).toStrictEqual([60, 180, 200]);
+  });
 
   it("shows pills only for present values and a translated unknown author", async () => {
     fake.answer("get_manuscripts", {

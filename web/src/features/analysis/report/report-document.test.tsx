@@ -150,7 +150,7 @@ describe("the rendered report", () => {
     for (const marker of [piece(0), piece(450), `${piece(899)}ARC_END`, `t${piece(350)}`, `${piece(699)}THREAD_END`]) {
       expect(all).toContain(squash(marker));
     }
-  }, 30_000);
+  });
 
   it("keeps a card that fits whole, moving it to the next page", async () => {
     const medium = Array.from({ length: 160 }, (_, i) => `w${i}`).join(" ");
@@ -160,7 +160,7 @@ describe("the rendered report", () => {
       const holding = read.filter((page) => page.includes(`Person${i}`) || page.includes(`END${i}`));
       expect(holding, `Person${i}`).toHaveLength(1);
     }
-  }, 30_000);
+  });
 
   it("uses the manuscript's own digits and date even when its strings fall back to English", async () => {
     const read = await pages(

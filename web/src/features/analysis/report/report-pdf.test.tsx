@@ -76,5 +76,5 @@ describe.each(LANGUAGES)("a %s report", (language) => {
     expect(infoField(read.info, "Author")).toBe("Quorvel");
     expect(read.fonts.length).toBeGreaterThan(0);
     for (const row of read.fonts) expect(row, row).toMatch(/ yes yes yes /);
-  }, 60_000);
+  });
 });
