@@ -91,6 +91,19 @@ Result<Record> read_record(const Statement& row) {
     return record;
 }
 
+// The optional text member filled by the field called `name`. Only tables of names that disagree
+// with the record's can fail it.
+template <typename Record>
+Result<OptText Record::*> text_member(std::string_view name) {
+    for (const auto& field : record_fields<Record>()) {
+        if (field.name != name)
+            continue;
+        if (auto member = std::get_if<OptText Record::*>(&field.member))
+            return *member;
+    }
+    return Error("no optional text field " + std::string(name));
+}
+
 // "INSERT INTO {table} ({each name}) VALUES (?1, ...)" with the record's values bound; a flag is
 // stored as 1 or 0.
 template <typename Record>
