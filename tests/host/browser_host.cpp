@@ -256,7 +256,8 @@ int run_browser_host(int argc, char** argv) {
                          });
         });
         Answer result = answer->get_future().get();
-        json_reply(res, result.ok ? 200 : 400, result.value);
+        res.status = result.ok ? 200 : 400;
+        res.set_content(shell::answer_wire(result), "application/json; charset=utf-8");
     });
 
     server.Get("/events", [&](const httplib::Request& req, httplib::Response& res) {
