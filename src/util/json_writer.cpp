@@ -1,5 +1,8 @@
 #include "util/json_writer.hpp"
 
+#include <algorithm>
+#include <charconv>
+
 namespace quorvel {
 
 JsonWriter::JsonWriter()
@@ -36,14 +39,28 @@ void JsonWriter::key(std::string_view name) {
 
 void JsonWriter::string(std::string_view text) {
     before_value();
+    // Printable ASCII without quote or backslash is written as it is by the serializer too; the
+    // rest (escapes, UTF-8 to check) goes through it.
+    bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+    });
+    if (plain) {
+        m_text.push_back('"');
+        m_text.append(text);
+        m_text.push_back('"');
+        return;
+    }
     m_string.get_ref<Json::string_t&>().assign(text);
     write_scalar(m_string);
 }
 
 void JsonWriter::integer(int64_t value) {
     before_value();
-    m_number = value;
-    write_scalar(m_number);
+    // Plain decimal digits with a leading minus, as the serializer writes them.
+    char digits[24];
+    auto written = std::to_chars(digits, digits + sizeof digits, value);
+    m_text.append(digits, written.ptr);
 }
 
 void JsonWriter::real(double value) {

@@ -96,6 +96,7 @@ const std::vector<std::string>& tricky_texts() {
         "\x01\x1f\x7f nul:\0 end"s,
         "é ß 日本語 🙂 \u2028 \u2029",
         "</script><!--",
+        "DEL \x7f ~ alone",
         "\xff bad byte",
         "cut \xc3",
         "\xed\xa0\x80 surrogate",
