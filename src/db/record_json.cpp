@@ -13,8 +13,12 @@ template <LibraryRecord Record>
 std::string records_json_text(const std::vector<Record>& records) {
     JsonWriter out;
     out.begin_array();
-    for (const Record& record : records)
+    for (const Record& record : records) {
         write_record(out, record);
+        // Rows of one list are much alike: the first one sizes the whole text.
+        if (&record == &records.front())
+            out.reserve(out.size() * records.size() * 9 / 8 + 64);
+    }
     out.end_array();
     return out.release();
 }

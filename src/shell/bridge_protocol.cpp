@@ -36,8 +36,8 @@ std::string to_wire(const Json& value) {
     return json_text(value);
 }
 
-std::string answer_wire(const Answer& answer) {
-    return answer.text ? *answer.text : to_wire(answer.value);
+std::string answer_wire(Answer answer) {
+    return answer.text ? std::move(*answer.text) : to_wire(answer.value);
 }
 
 std::string envelope_wire(const Answer& answer) {

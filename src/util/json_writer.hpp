@@ -6,6 +6,7 @@
 // are written here. The caller nests begin/end pairs properly; a value follows each key.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ public:
     void real(double value);  // not finite: null, as the tree writes it
     void boolean(bool value);
     void null();
+
+    // Room for `bytes` of text in all, so a long list is not moved as its text grows.
+    void reserve(std::size_t bytes) { m_text.reserve(bytes); }
+    std::size_t size() const { return m_text.size(); }
 
     // The text written so far; the writer is spent.
     std::string release() { return std::move(m_text); }

@@ -257,7 +257,9 @@ int run_browser_host(int argc, char** argv) {
         });
         Answer result = answer->get_future().get();
         res.status = result.ok ? 200 : 400;
-        res.set_content(shell::answer_wire(result), "application/json; charset=utf-8");
+        // As set_content, without copying a list's megabytes once more.
+        res.body = shell::answer_wire(std::move(result));
+        res.set_header("Content-Type", "application/json; charset=utf-8");
     });
 
     server.Get("/events", [&](const httplib::Request& req, httplib::Response& res) {
