@@ -180,6 +180,7 @@ int run_browser_host(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    shell::keep_large_buffers();
     auto context = shell::create_host_context(embedded_asset_table());
     if (context.is_error())
         shell::fail_startup(context.error());

@@ -16,6 +16,7 @@
 namespace quorvel::shell::desktop {
 
 void run(int argc, char** argv, UrlInterceptor intercept) {
+    keep_large_buffers();
     auto context = create_host_context(embedded_asset_table());
     if (context.is_error())
         fail_startup(context.error());
