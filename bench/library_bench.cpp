@@ -5,13 +5,18 @@
 // a preview and a full text of about 2 KB), 6 to 10 characters each (80,000), about 1.93 scene
 // links per scene (193,000) and a stored analysis for every fourth manuscript (2,500). It is
 // written once per run with SQL, then every command is called through the dispatcher as the page
-// calls it: the time covers the statement, the row reading and the JSON value of the answer.
+// calls it: the time covers the statement, the row reading and the JSON text the page receives.
+// Lists are written as text row by row; BM_GetManuscriptsAsTree keeps the way they were answered
+// before (a JSON value of every record, then written) beside it for comparison.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "commands/manuscript_commands.hpp"
+#include "db/record_json.hpp"
 #include "db/statement.hpp"
 #include "shell/bridge_protocol.hpp"
 #include "support/fake_shell.hpp"
@@ -106,21 +111,49 @@ testing::TestCore& library() {
     return *core;
 }
 
-Json call(benchmark::State& state, std::string_view command, const Json& args) {
-    testing::CallOutcome outcome = library().call(command, args);
-    if (!outcome.ok)
-        state.SkipWithError((std::string(command) + ": " + outcome.value.dump()).c_str());
-    return outcome.value;
+// The envelope text the page receives for one call, as the desktop host sends it.
+std::string call(benchmark::State& state, std::string_view command, const Json& args) {
+    std::optional<app::Answer> answer;
+    library().dispatcher->dispatch(command, args, [&](app::Answer a) { answer = std::move(a); });
+    if (!answer || !answer->ok) {
+        state.SkipWithError((std::string(command) + " failed").c_str());
+        return {};
+    }
+    return shell::envelope_wire(*answer);
+}
+
+// How many records an envelope holds (read once, outside the timed loop).
+double rows_in(const std::string& envelope) {
+    Json value = parse_json(envelope).value_or(Json::object())["value"];
+    return static_cast<double>(value.is_array() ? value.size() : value.is_null() ? 0 : 1);
 }
 
 void BM_GetManuscripts(benchmark::State& state) {
     library();
-    std::size_t rows = 0;
+    std::string wire;
     for (auto _ : state)
-        rows = call(state, "get_manuscripts", Json::object()).size();
-    state.counters["rows"] = static_cast<double>(rows);
+        wire = call(state, "get_manuscripts", Json::object());
+    state.counters["rows"] = rows_in(wire);
+    state.counters["bytes"] = static_cast<double>(wire.size());
 }
 BENCHMARK(BM_GetManuscripts)->Unit(benchmark::kMillisecond);
+
+// The same reply as a JSON value of every record, then written: the way it was built before.
+void BM_GetManuscriptsAsTree(benchmark::State& state) {
+    testing::TestCore& core = library();
+    std::string wire;
+    for (auto _ : state) {
+        auto rows = commands::get_manuscripts(*core.context);
+        if (rows.is_error()) {
+            state.SkipWithError(rows.error().c_str());
+            break;
+        }
+        wire = shell::envelope_wire({true, Json(rows.release_value())});
+    }
+    state.counters["rows"] = rows_in(wire);
+    state.counters["bytes"] = static_cast<double>(wire.size());
+}
+BENCHMARK(BM_GetManuscriptsAsTree)->Unit(benchmark::kMillisecond);
 
 // One per-manuscript command for the manuscript numbered state.range(0).
 void per_manuscript(benchmark::State& state, std::string_view command, const char* key) {
@@ -129,12 +162,10 @@ void per_manuscript(benchmark::State& state, std::string_view command, const cha
     Json args = {{key, manuscript_id(number)}};
     if (command == "get_analysis_cache")
         args["versionHash"] = version_hash(number);
-    std::size_t rows = 0;
-    for (auto _ : state) {
-        Json answer = call(state, command, args);
-        rows = answer.is_array() ? answer.size() : answer.is_null() ? 0 : 1;
-    }
-    state.counters["rows"] = static_cast<double>(rows);
+    std::string wire;
+    for (auto _ : state)
+        wire = call(state, command, args);
+    state.counters["rows"] = rows_in(wire);
 }
 
 #define PER_MANUSCRIPT(name, command, key)   \
@@ -162,10 +193,25 @@ void encode(benchmark::State& state, const Json& value) {
     state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
 }
 
-void BM_EncodeManuscripts(benchmark::State& state) {
-    encode(state, call(state, "get_manuscripts", Json::object()));
+// The writing alone, from the 10,000 records already read: as a tree then text (range 0, the
+// way it was), or row by row (range 1).
+void BM_WriteManuscripts(benchmark::State& state) {
+    auto rows = commands::get_manuscripts(*library().context);
+    if (rows.is_error()) {
+        state.SkipWithError(rows.error().c_str());
+        return;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text = state.range(0) == 0 ? json_text(Json(rows.value()))
+                                               : db::records_json_text(rows.value());
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
 }
-BENCHMARK(BM_EncodeManuscripts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteManuscripts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A stored analysis whose sections hold 4 MB of JSON text, which travels as escaped strings.
 void BM_EncodeLargeAnalysis(benchmark::State& state) {

@@ -3,7 +3,9 @@
 
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "app/command_args.hpp"
@@ -19,11 +21,14 @@ enum class Runs {
 };
 
 using CommandBody = std::function<Result<Json>(Context&, const CommandArgs&)>;
+// A body that writes its value's JSON text itself: a list of thousands of records costs less
+// written row by row than built as a value and then written.
+using TextBody = std::function<Result<std::string>(Context&, const CommandArgs&)>;
 
 struct CommandSpec {
     std::string_view name;
     Runs runs;
-    CommandBody body;
+    std::variant<CommandBody, TextBody> body;
 };
 
 // Each group of commands lists its own entries next to its bodies.

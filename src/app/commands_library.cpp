@@ -1,8 +1,10 @@
 // The library commands: arguments read in the table's order, bodies in commands/, records
-// answered in their JSON form.
+// answered in their JSON form, lists as JSON text written row by row.
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "app/command_table.hpp"
 #include "commands/analysis_cache_commands.hpp"
@@ -25,6 +27,12 @@ Result<Json> to_answer(Result<T> outcome) {
     }
 }
 
+// A list is written as JSON text row by row, never built as a value.
+template <db::LibraryRecord Record>
+Result<std::string> to_answer(Result<std::vector<Record>> outcome) {
+    return db::records_json_text(TRY(std::move(outcome)));
+}
+
 // An absent record answers null.
 template <typename T>
 Result<Json> to_answer(Result<std::optional<T>> outcome) {
@@ -35,8 +43,8 @@ Result<Json> to_answer(Result<std::optional<T>> outcome) {
 template <typename Answer>
 CommandSpec one_text(std::string_view name, std::string_view key,
                      Answer (*body)(Context&, const std::string&)) {
-    return {name, Runs::MainThread,
-            [key, body](Context& c, const CommandArgs& args) -> Result<Json> {
+    using Value = decltype(to_answer(std::declval<Answer>()));
+    return {name, Runs::MainThread, [key, body](Context& c, const CommandArgs& args) -> Value {
                 auto value = TRY(args.text(key));
                 return to_answer(body(c, value));
             }};
@@ -48,9 +56,7 @@ std::vector<CommandSpec> library_commands() {
     using namespace commands;
     return {
         {"get_manuscripts", Runs::MainThread,
-         [](Context& c, const CommandArgs&) -> Result<Json> {
-             return to_answer(get_manuscripts(c));
-         }},
+         [](Context& c, const CommandArgs&) { return to_answer(get_manuscripts(c)); }},
         one_text("get_manuscript", "id", get_manuscript),
         {"update_manuscript", Runs::MainThread,
          [](Context& c, const CommandArgs& args) -> Result<Json> {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <type_traits>
+#include <variant>
 
 #include "util/catch_all.hpp"
 
@@ -14,11 +16,17 @@ Answer run_command(const CommandSpec& spec, Context& context, const Json& args) 
     Answer answer{false, nullptr};
     auto thrown = catch_all([&] {
         CommandArgs reader(spec.name, args);
-        Result<Json> result = spec.body(context, reader);
-        if (result.is_error())
-            answer = {false, Json(result.release_error().text())};
-        else
-            answer = {true, result.release_value()};
+        std::visit(
+            [&](const auto& body) {
+                auto result = body(context, reader);
+                if (result.is_error())
+                    answer = {false, Json(result.release_error().text())};
+                else if constexpr (std::is_same_v<decltype(result), Result<std::string>>)
+                    answer = {true, nullptr, result.release_value()};
+                else
+                    answer = {true, result.release_value()};
+            },
+            spec.body);
     });
     if (!thrown)
         return answer;

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/command_table.hpp"
@@ -17,6 +19,9 @@ namespace quorvel::app {
 struct Answer {
     bool ok;
     Json value;  // the success value, or the failure value (a JSON string)
+    // A success value whose JSON text the command wrote itself (a long list); `value` is then
+    // null. The hosts send this text as it is.
+    std::optional<std::string> text = std::nullopt;
 };
 
 using Reply = std::function<void(Answer)>;

@@ -24,45 +24,54 @@ struct Member {
     std::string_view name;
     Kind kind;
     std::function<void(Response&, const Json&)> store;
+    std::string_view column = {};  // where the row keeps it; none for the flag
+    std::function<std::optional<std::string>(const Response&)> stored_text = {};
 };
 
-std::function<void(Response&, const Json&)> section(Json Response::*field) {
-    return [field](Response& r, const Json& v) { r.*field = v; };
+Member section(std::string_view name, Json Response::*field) {
+    return {name, Kind::Section, [field](Response& r, const Json& v) { r.*field = v; }, name,
+            [field](const Response& r) -> std::optional<std::string> {
+                return compact_json_text(r.*field);
+            }};
 }
 
-std::function<void(Response&, const Json&)> optional_section(std::optional<Json> Response::*field) {
-    return [field](Response& r, const Json& v) {
-        if (v.is_null())
-            (r.*field).reset();
-        else
-            r.*field = v;
-    };
+Member optional_section(std::string_view name, std::optional<Json> Response::*field) {
+    return {name, Kind::OptionalSection,
+            [field](Response& r, const Json& v) {
+                if (v.is_null())
+                    (r.*field).reset();
+                else
+                    r.*field = v;
+            },
+            name,
+            [field](const Response& r) -> std::optional<std::string> {
+                if (!(r.*field))
+                    return std::nullopt;
+                return compact_json_text(*(r.*field));
+            }};
 }
 
-// The members in their positional order.
+// The members in their positional order. The overall assessment is stored as plain text in the
+// report column; each section is stored under its own name.
 const std::array<Member, 13>& members() {
     static const std::array<Member, 13> table = {{
-        {"character_analyses", Kind::Section, section(&Response::character_analyses)},
-        {"timeline_analysis", Kind::Section, section(&Response::timeline_analysis)},
-        {"plot_thread_analysis", Kind::Section, section(&Response::plot_thread_analysis)},
+        section("character_analyses", &Response::character_analyses),
+        section("timeline_analysis", &Response::timeline_analysis),
+        section("plot_thread_analysis", &Response::plot_thread_analysis),
         {"overall_assessment", Kind::Assessment,
-         [](Response& r, const Json& v) { r.overall_assessment = v.get<std::string>(); }},
+         [](Response& r, const Json& v) { r.overall_assessment = v.get<std::string>(); },
+         "full_report",
+         [](const Response& r) -> std::optional<std::string> { return r.overall_assessment; }},
         {"deep_recommended", Kind::Flag,
          [](Response& r, const Json& v) { r.deep_recommended = v.get<bool>(); }},
-        {"continuity_errors", Kind::OptionalSection,
-         optional_section(&Response::continuity_errors)},
-        {"dialogue_analysis", Kind::OptionalSection,
-         optional_section(&Response::dialogue_analysis)},
-        {"show_tell_instances", Kind::OptionalSection,
-         optional_section(&Response::show_tell_instances)},
-        {"on_the_nose_dialogue", Kind::OptionalSection,
-         optional_section(&Response::on_the_nose_dialogue)},
-        {"pacing_map", Kind::OptionalSection, optional_section(&Response::pacing_map)},
-        {"thematic_analysis", Kind::OptionalSection,
-         optional_section(&Response::thematic_analysis)},
-        {"dead_weight_scenes", Kind::OptionalSection,
-         optional_section(&Response::dead_weight_scenes)},
-        {"pov_breaks", Kind::OptionalSection, optional_section(&Response::pov_breaks)},
+        optional_section("continuity_errors", &Response::continuity_errors),
+        optional_section("dialogue_analysis", &Response::dialogue_analysis),
+        optional_section("show_tell_instances", &Response::show_tell_instances),
+        optional_section("on_the_nose_dialogue", &Response::on_the_nose_dialogue),
+        optional_section("pacing_map", &Response::pacing_map),
+        optional_section("thematic_analysis", &Response::thematic_analysis),
+        optional_section("dead_weight_scenes", &Response::dead_weight_scenes),
+        optional_section("pov_breaks", &Response::pov_breaks),
     }};
     return table;
 }
@@ -168,12 +177,6 @@ void write_compact(std::string& out, const Json& value) {
     }
 }
 
-std::optional<std::string> optional_text(const std::optional<Json>& section) {
-    if (!section)
-        return std::nullopt;
-    return compact_json_text(*section);
-}
-
 }  // namespace
 
 Result<AnalysisBackendResponse> read_analysis_result(const Json& result) {
@@ -191,21 +194,21 @@ std::string compact_json_text(const Json& value) {
     return out;
 }
 
+std::optional<std::string> AnalysisResultColumns::text(std::string_view column) const {
+    for (const auto& [name, text] : texts) {
+        if (name == column)
+            return text;
+    }
+    return std::nullopt;
+}
+
 AnalysisResultColumns to_columns(const AnalysisBackendResponse& result) {
     AnalysisResultColumns columns;
-    columns.character_analyses = compact_json_text(result.character_analyses);
-    columns.timeline_analysis = compact_json_text(result.timeline_analysis);
-    columns.plot_thread_analysis = compact_json_text(result.plot_thread_analysis);
-    columns.full_report = result.overall_assessment;
+    for (const Member& member : members()) {
+        if (!member.column.empty())
+            columns.texts.emplace_back(member.column, member.stored_text(result));
+    }
     columns.deep_recommended = result.deep_recommended;
-    columns.continuity_errors = optional_text(result.continuity_errors);
-    columns.dialogue_analysis = optional_text(result.dialogue_analysis);
-    columns.show_tell_instances = optional_text(result.show_tell_instances);
-    columns.on_the_nose_dialogue = optional_text(result.on_the_nose_dialogue);
-    columns.pacing_map = optional_text(result.pacing_map);
-    columns.thematic_analysis = optional_text(result.thematic_analysis);
-    columns.dead_weight_scenes = optional_text(result.dead_weight_scenes);
-    columns.pov_breaks = optional_text(result.pov_breaks);
     return columns;
 }
 

@@ -7,6 +7,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "util/json.hpp"
 #include "util/result.hpp"
@@ -37,21 +40,15 @@ Result<AnalysisBackendResponse> read_analysis_result(const Json& result);
 // integers in their shortest form.
 std::string compact_json_text(const Json& value);
 
-// What the row stores for one result.
+// What the row stores for one result: each stored text under the name of its column, in the
+// members' order (an optional section the service left out as none), and the flag. The member
+// table of analysis_result.cpp names the columns, so no list of sections is written out twice.
 struct AnalysisResultColumns {
-    std::string character_analyses;
-    std::string timeline_analysis;
-    std::string plot_thread_analysis;
-    std::string full_report;
+    std::vector<std::pair<std::string_view, std::optional<std::string>>> texts;
     bool deep_recommended = false;
-    std::optional<std::string> continuity_errors;
-    std::optional<std::string> dialogue_analysis;
-    std::optional<std::string> show_tell_instances;
-    std::optional<std::string> on_the_nose_dialogue;
-    std::optional<std::string> pacing_map;
-    std::optional<std::string> thematic_analysis;
-    std::optional<std::string> dead_weight_scenes;
-    std::optional<std::string> pov_breaks;
+
+    // The text for `column`; none when it is absent or not a column of a result.
+    std::optional<std::string> text(std::string_view column) const;
 };
 
 AnalysisResultColumns to_columns(const AnalysisBackendResponse& result);

@@ -5,6 +5,7 @@
 
 #include "cloud/analysis_job.hpp"
 #include "commands/cloud_client.hpp"
+#include "db/record_fields.hpp"
 #include "util/catch_all.hpp"
 #include "util/random.hpp"
 #include "util/time.hpp"
@@ -20,23 +21,13 @@ db::AnalysisCache new_row(const db::KeptJob& job, cloud::AnalysisType type,
     row.id = new_uuid_v4();
     row.manuscript_id = job.manuscript_id;
     row.version_hash = job.version_hash;
-    row.character_analyses = columns.character_analyses;
-    row.timeline_analysis = columns.timeline_analysis;
-    row.dialogue_analysis = columns.dialogue_analysis;
-    row.plot_thread_analysis = columns.plot_thread_analysis;
-    row.full_report = columns.full_report;
+    for (const auto& [column, text] : columns.texts)
+        row.*MUST(db::text_member<db::AnalysisCache>(column)) = text;
     row.prompt_version = "v1";
     row.generated_at = now_rfc3339();
     row.credits_used = cloud::analysis_cost(type);
     row.analysis_type = std::string(cloud::analysis_type_name(type));
-    row.continuity_errors = columns.continuity_errors;
     row.deep_recommended = columns.deep_recommended;
-    row.show_tell_instances = columns.show_tell_instances;
-    row.on_the_nose_dialogue = columns.on_the_nose_dialogue;
-    row.pacing_map = columns.pacing_map;
-    row.thematic_analysis = columns.thematic_analysis;
-    row.dead_weight_scenes = columns.dead_weight_scenes;
-    row.pov_breaks = columns.pov_breaks;
     return row;
 }
 

@@ -18,6 +18,7 @@
 #include "db/records.hpp"
 #include "db/statement.hpp"
 #include "util/json.hpp"
+#include "util/json_writer.hpp"
 #include "util/result.hpp"
 
 namespace quorvel::db {
@@ -91,6 +92,19 @@ Result<Record> read_record(const Statement& row) {
     return record;
 }
 
+// The optional text member filled by the field called `name`. Only tables of names that disagree
+// with the record's can fail it.
+template <typename Record>
+Result<OptText Record::*> text_member(std::string_view name) {
+    for (const auto& field : record_fields<Record>()) {
+        if (field.name != name)
+            continue;
+        if (auto member = std::get_if<OptText Record::*>(&field.member))
+            return *member;
+    }
+    return Error("no optional text field " + std::string(name));
+}
+
 // "INSERT INTO {table} ({each name}) VALUES (?1, ...)" with the record's values bound; a flag is
 // stored as 1 or 0.
 template <typename Record>
@@ -147,6 +161,35 @@ Json record_json(const Record& record) {
             field.member);
     }
     return json;
+}
+
+// The object record_json builds, written straight to the text: the same members, order and
+// bytes, without a tree in between.
+template <typename Record>
+void write_record(JsonWriter& out, const Record& record) {
+    out.begin_object();
+    for (const auto& field : record_fields<Record>()) {
+        out.key(field.name);
+        std::visit(
+            [&](auto member) {
+                const auto& value = record.*member;
+                using Value = std::remove_cvref_t<decltype(value)>;
+                if constexpr (std::is_same_v<Value, std::string>)
+                    out.string(value);
+                else if constexpr (std::is_same_v<Value, OptText>)
+                    value ? out.string(*value) : out.null();
+                else if constexpr (std::is_same_v<Value, OptInt>)
+                    value ? out.integer(*value) : out.null();
+                else if constexpr (std::is_same_v<Value, int64_t>)
+                    out.integer(value);
+                else if constexpr (std::is_same_v<Value, double>)
+                    out.real(value);
+                else
+                    out.boolean(value);
+            },
+            field.member);
+    }
+    out.end_object();
 }
 
 }  // namespace quorvel::db

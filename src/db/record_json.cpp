@@ -9,11 +9,32 @@ void to_json(Json& json, const Record& record) {
     json = record_json(record);
 }
 
+template <LibraryRecord Record>
+std::string records_json_text(const std::vector<Record>& records) {
+    JsonWriter out;
+    out.begin_array();
+    for (const Record& record : records) {
+        write_record(out, record);
+        // Rows of one list are much alike: the first one sizes the whole text.
+        if (&record == &records.front())
+            out.reserve(out.size() * records.size() * 9 / 8 + 64);
+    }
+    out.end_array();
+    return out.release();
+}
+
 template void to_json(Json&, const Manuscript&);
 template void to_json(Json&, const Scene&);
 template void to_json(Json&, const Character&);
 template void to_json(Json&, const SceneCharacter&);
 template void to_json(Json&, const CharacterConnection&);
 template void to_json(Json&, const AnalysisCache&);
+
+template std::string records_json_text(const std::vector<Manuscript>&);
+template std::string records_json_text(const std::vector<Scene>&);
+template std::string records_json_text(const std::vector<Character>&);
+template std::string records_json_text(const std::vector<SceneCharacter>&);
+template std::string records_json_text(const std::vector<CharacterConnection>&);
+template std::string records_json_text(const std::vector<AnalysisCache>&);
 
 }  // namespace quorvel::db

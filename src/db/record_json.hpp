@@ -7,6 +7,8 @@
 
 #include <concepts>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "db/records.hpp"
 #include "util/json.hpp"
@@ -21,6 +23,11 @@ concept LibraryRecord = std::same_as<T, Manuscript> || std::same_as<T, Scene> ||
 
 template <LibraryRecord Record>
 void to_json(Json& json, const Record& record);
+
+// The JSON text of a list of records, written row by row: the bytes json_text gives for
+// Json(records), without building the tree, which costs more than reading the rows.
+template <LibraryRecord Record>
+std::string records_json_text(const std::vector<Record>& records);
 
 // A record, or null when there is none.
 template <typename Record>

@@ -44,9 +44,21 @@ std::string to_wire(const Json& value) {
     return json_text(value);
 }
 
+std::string answer_wire(Answer answer) {
+    return answer.text ? std::move(*answer.text) : to_wire(answer.value);
+}
+
 std::string envelope_wire(const Answer& answer) {
-    return (answer.ok ? R"({"ok":true,"value":)" : R"({"ok":false,"error":)") +
-           to_wire(answer.value) + "}";
+    std::string_view head = answer.ok ? R"({"ok":true,"value":)" : R"({"ok":false,"error":)";
+    std::string envelope;
+    if (answer.text) {
+        envelope.reserve(head.size() + answer.text->size() + 1);
+        envelope.append(head).append(*answer.text);
+    } else {
+        envelope.append(head).append(to_wire(answer.value));
+    }
+    envelope.push_back('}');
+    return envelope;
 }
 
 }  // namespace quorvel::shell

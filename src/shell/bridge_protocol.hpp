@@ -48,6 +48,10 @@ Result<PageCall> parse_page_message(std::string_view text);
 // JSON text for the page; text that is not valid UTF-8 is replaced rather than failing the answer.
 std::string to_wire(const Json& value);
 
+// The JSON text of an answer's value: the text the command wrote (moved out, a list's text can
+// be megabytes), else the value written out.
+std::string answer_wire(Answer answer);
+
 // The JSON text of the envelope the page's promise resolves with. The answer's value is written
 // in place, never copied: a reply can hold thousands of records.
 std::string envelope_wire(const Answer& answer);

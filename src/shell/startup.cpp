@@ -1,5 +1,6 @@
 #include "shell/startup.hpp"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -26,6 +27,12 @@ void* build_context(void* raw) {
 }
 
 }  // namespace
+
+void keep_large_buffers() {
+    constexpr int LARGE = 32 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, LARGE);
+    mallopt(M_TRIM_THRESHOLD, LARGE);
+}
 
 Result<HostContext> create_host_context(config::EmbeddedAssetTable assets) {
     ContextJob job{std::move(assets), std::nullopt};

@@ -18,6 +18,12 @@ inline constexpr int STARTUP_FAILURE_STATUS = 101;
 // generated context failed during its creation.
 Result<HostContext> create_host_context(config::EmbeddedAssetTable assets);
 
+// Lets freed buffers of up to 32 MiB go back to the heap for the next call instead of to the
+// system. A list reply of thousands of records is megabytes; left to the allocator's defaults,
+// each call maps that much fresh memory and faults in every page of it, which costs several
+// times the work of writing the reply.
+void keep_large_buffers();
+
 // Writes the message to standard error, runs `show` (a dialog the user must close) and ends the
 // process with status 101.
 [[noreturn]] void fail_startup(const std::string& message,

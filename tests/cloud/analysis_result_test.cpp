@@ -78,24 +78,34 @@ TEST(AnalysisResult, ColumnsOfAResult) {
     })"));
     ASSERT_FALSE(read.is_error()) << read.error();
     AnalysisResultColumns columns = to_columns(read.value());
-    EXPECT_EQ(columns.character_analyses, "null");
-    EXPECT_EQ(columns.timeline_analysis, "\"ab\"");
-    EXPECT_EQ(columns.plot_thread_analysis,
+    EXPECT_EQ(columns.text("character_analyses"), "null");
+    EXPECT_EQ(columns.text("timeline_analysis"), "\"ab\"");
+    EXPECT_EQ(columns.text("plot_thread_analysis"),
               "{\"a\":[2.5,-3,18446744073709551615],\"b\":1,\"c\":\"\xC3\xA9\\n\"}");
-    EXPECT_EQ(columns.full_report, "ab \"quoted\"");
+    EXPECT_EQ(columns.text("full_report"), "ab \"quoted\"");
     EXPECT_TRUE(columns.deep_recommended);
-    EXPECT_EQ(columns.continuity_errors, std::nullopt);
-    EXPECT_EQ(columns.pov_breaks, R"({"A":[],"z":{}})");
-    EXPECT_EQ(columns.dialogue_analysis, std::nullopt);
-    EXPECT_EQ(columns.pacing_map, std::nullopt);
+    EXPECT_EQ(columns.text("continuity_errors"), std::nullopt);
+    EXPECT_EQ(columns.text("pov_breaks"), R"({"A":[],"z":{}})");
+    EXPECT_EQ(columns.text("dialogue_analysis"), std::nullopt);
+    EXPECT_EQ(columns.text("pacing_map"), std::nullopt);
 
     auto minimal = read_analysis_result(Json::parse(R"([[], {}, {}, ""])"));
     ASSERT_FALSE(minimal.is_error());
     AnalysisResultColumns four = to_columns(minimal.value());
     EXPECT_FALSE(four.deep_recommended);
-    EXPECT_EQ(four.full_report, "");
-    EXPECT_EQ(four.character_analyses, "[]");
-    EXPECT_EQ(four.thematic_analysis, std::nullopt);
+    EXPECT_EQ(four.text("full_report"), "");
+    EXPECT_EQ(four.text("character_analyses"), "[]");
+    EXPECT_EQ(four.text("thematic_analysis"), std::nullopt);
+
+    // One text per column the row keeps, in the members' order, the flag apart.
+    std::vector<std::string_view> names;
+    for (const auto& [column, text] : four.texts)
+        names.push_back(column);
+    EXPECT_EQ(names, (std::vector<std::string_view>{
+                         "character_analyses", "timeline_analysis", "plot_thread_analysis",
+                         "full_report", "continuity_errors", "dialogue_analysis",
+                         "show_tell_instances", "on_the_nose_dialogue", "pacing_map",
+                         "thematic_analysis", "dead_weight_scenes", "pov_breaks"}));
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "db/record_fields.hpp"
 #include "db/record_json.hpp"
 
 namespace quorvel::db {
@@ -79,6 +83,115 @@ TEST(RecordJson, LinksConnectionsScenesAndAnalyses) {
               R"("show_tell_instances":null,"on_the_nose_dialogue":null,"pacing_map":null,)"
               R"("thematic_analysis":null,"dead_weight_scenes":null,"pov_breaks":null})");
     EXPECT_EQ(json_or_null(std::optional<AnalysisCache>()).dump(), "null");
+}
+
+// Values that the two writers could spell differently.
+const std::vector<std::string>& tricky_texts() {
+    using namespace std::string_literals;
+    static const std::vector<std::string> texts = {
+        "",
+        "plain",
+        "Quote \" back\\slash / slash",
+        "\b\f\n\r\t",
+        "\x01\x1f\x7f nul:\0 end"s,
+        "é ß 日本語 🙂 \u2028 \u2029",
+        "</script><!--",
+        "DEL \x7f ~ alone",
+        "\xff bad byte",
+        "cut \xc3",
+        "\xed\xa0\x80 surrogate",
+        "\xf4\x90\x80\x80 past U+10FFFF",
+        "\xc0\xaf overlong",
+        R"(["a","b"])",
+        std::string(3000, 'x') + "\xe2\x82",
+    };
+    return texts;
+}
+
+const std::vector<int64_t> TRICKY_INTEGERS = {
+    0,
+    1,
+    -1,
+    42,
+    9007199254740993,
+    std::numeric_limits<int64_t>::max(),
+    std::numeric_limits<int64_t>::min(),
+};
+
+const std::vector<double> TRICKY_REALS = {
+    0.0,
+    -0.0,
+    0.5,
+    1.0,
+    -2.5,
+    0.1,
+    1e21,
+    1e-7,
+    123456789.125,
+    5e-324,
+    std::numeric_limits<double>::max(),
+    std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::infinity(),
+    -std::numeric_limits<double>::infinity(),
+};
+
+// Rows whose every field takes the tricky values in turn, absent ones included.
+template <typename Record>
+std::vector<Record> tricky_rows() {
+    const auto& texts = tricky_texts();
+    std::vector<Record> rows(texts.size() * 2);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::size_t n = i;
+        for (const auto& field : record_fields<Record>()) {
+            ++n;
+            std::visit(
+                [&](auto member) {
+                    auto& value = rows[i].*member;
+                    using Value = std::remove_reference_t<decltype(value)>;
+                    if constexpr (std::is_same_v<Value, std::string>)
+                        value = texts[n % texts.size()];
+                    else if constexpr (std::is_same_v<Value, OptText>)
+                        value = n % 4 == 0 ? OptText() : texts[n % texts.size()];
+                    else if constexpr (std::is_same_v<Value, OptInt>)
+                        value = n % 5 == 0 ? OptInt() : TRICKY_INTEGERS[n % TRICKY_INTEGERS.size()];
+                    else if constexpr (std::is_same_v<Value, int64_t>)
+                        value = TRICKY_INTEGERS[n % TRICKY_INTEGERS.size()];
+                    else if constexpr (std::is_same_v<Value, double>)
+                        value = TRICKY_REALS[n % TRICKY_REALS.size()];
+                    else
+                        value = n % 2 == 1;
+                },
+                field.member);
+        }
+    }
+    return rows;
+}
+
+template <typename Record>
+void expect_same_bytes_as_the_tree() {
+    std::vector<Record> rows = tricky_rows<Record>();
+    EXPECT_EQ(records_json_text(rows), json_text(Json(rows)));
+    EXPECT_EQ(records_json_text(std::vector<Record>{}), "[]");
+    EXPECT_EQ(records_json_text(std::vector<Record>(1)), json_text(Json(std::vector<Record>(1))));
+}
+
+TEST(RecordJson, ListsWrittenRowByRowAreTheBytesOfTheTree) {
+    expect_same_bytes_as_the_tree<Manuscript>();
+    expect_same_bytes_as_the_tree<Scene>();
+    expect_same_bytes_as_the_tree<Character>();
+    expect_same_bytes_as_the_tree<SceneCharacter>();
+    expect_same_bytes_as_the_tree<CharacterConnection>();
+    expect_same_bytes_as_the_tree<AnalysisCache>();
+}
+
+TEST(RecordFields, TextMemberByName) {
+    AnalysisCache row;
+    row.*MUST(text_member<AnalysisCache>("pacing_map")) = "[]";
+    EXPECT_EQ(row.pacing_map, "[]");
+    EXPECT_EQ(text_member<AnalysisCache>("credits_used").error(),
+              "no optional text field credits_used");
+    EXPECT_EQ(text_member<AnalysisCache>("overall_assessment").error(),
+              "no optional text field overall_assessment");
 }
 
 }  // namespace

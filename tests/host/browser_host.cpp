@@ -196,6 +196,7 @@ int run_browser_host(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    shell::keep_large_buffers();
     auto context = shell::create_host_context(embedded_asset_table());
     if (context.is_error())
         shell::fail_startup(context.error());
@@ -292,7 +293,10 @@ int run_browser_host(int argc, char** argv) {
                          });
         });
         Answer result = answer->get_future().get();
-        json_reply(res, result.ok ? 200 : 400, result.value);
+        res.status = result.ok ? 200 : 400;
+        // As set_content, without copying a list's megabytes once more.
+        res.body = shell::answer_wire(std::move(result));
+        res.set_header("Content-Type", "application/json; charset=utf-8");
     });
 
     server.Get("/events", [&](const httplib::Request& req, httplib::Response& res) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <optional>
 
 #include "app/setup.hpp"
 
@@ -103,6 +104,18 @@ TestCore::~TestCore() {
     shell.join_tasks();
 }
 
+namespace {
+
+// A list's answer comes as the JSON text it was written as; tests look at it as a value.
+Json read_text(const std::string& text) {
+    std::optional<Json> value = parse_json(text);
+    if (!value)
+        ADD_FAILURE() << "an answer that is not JSON: " << text.substr(0, 200);
+    return value.value_or(nullptr);
+}
+
+}  // namespace
+
 CallOutcome TestCore::call(std::string_view name, Json args) {
     auto promise = std::make_shared<std::promise<CallOutcome>>();
     auto answered = std::make_shared<std::atomic<int>>(0);
@@ -110,7 +123,8 @@ CallOutcome TestCore::call(std::string_view name, Json args) {
         // A second answer would be a dispatcher bug.
         EXPECT_EQ(answered->fetch_add(1), 0) << "call answered twice";
         if (*answered == 1)
-            promise->set_value({answer.ok, std::move(answer.value)});
+            promise->set_value(
+                {answer.ok, answer.text ? read_text(*answer.text) : std::move(answer.value)});
     });
     return promise->get_future().get();
 }

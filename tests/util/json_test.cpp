@@ -10,6 +10,7 @@
 #include "support/hostile_json.hpp"
 #include "util/json.hpp"
 #include "util/json_describe.hpp"
+#include "util/json_writer.hpp"
 
 namespace quorvel {
 namespace {
@@ -148,6 +149,60 @@ TEST(JsonText, CompactInMemberOrderAndToleratesInvalidUtf8) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(json_text(c.value), c.text);
+}
+
+// Hands a value to the writer piece by piece, as a list command hands it its rows.
+void write_walk(JsonWriter& out, const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::object:
+            out.begin_object();
+            for (const auto& [key, member] : value.items()) {
+                out.key(key);
+                write_walk(out, member);
+            }
+            out.end_object();
+            break;
+        case Json::value_t::array:
+            out.begin_array();
+            for (const Json& element : value)
+                write_walk(out, element);
+            out.end_array();
+            break;
+        case Json::value_t::string:
+            out.string(value.get_ref<const std::string&>());
+            break;
+        case Json::value_t::boolean:
+            out.boolean(value.get<bool>());
+            break;
+        case Json::value_t::number_float:
+            out.real(value.get<double>());
+            break;
+        case Json::value_t::null:
+            out.null();
+            break;
+        default:
+            out.integer(value.get<int64_t>());
+    }
+}
+
+TEST(JsonWriter, WritesTheBytesOfTheTree) {
+    const Json cases[] = {
+        Json::parse(R"([])"),
+        Json::parse(R"({})"),
+        Json::parse(R"([[], {}, [[]], {"a": {}}, [{"b": []}]])"),
+        Json::parse(R"({"b": [1, -2.5, null, true, false], "a": "x", "": ""})"),
+        Json::parse(R"([0, -0.0, 1.0, 1e21, 1e-7, 5e-324, 1.7976931348623157e308, 0.1])"),
+        Json::parse(R"([9223372036854775807, -9223372036854775808, -1])"),
+        Json({{"k\xC0 \"q\"", Json::array({"\xED\xA0\x80", "a\xFFz", "\xE2\x80"})}}),
+        Json::array({"line\n\"quoted\"\x01\x1f\x7f \\ /", "caf\xC3\xA9 \xF0\x9F\x99\x82"}),
+        Json::array(
+            {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}),
+    };
+    for (const Json& value : cases) {
+        JsonWriter out;
+        write_walk(out, value);
+        EXPECT_EQ(out.release(), json_text(value)) << json_text(value);
+    }
 }
 
 }  // namespace

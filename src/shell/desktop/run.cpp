@@ -17,6 +17,7 @@ namespace quorvel::shell::desktop {
 
 void run(int argc, char** argv, UrlInterceptor intercept,
          std::optional<std::uint16_t> loopback_port) {
+    keep_large_buffers();
     auto context = create_host_context(embedded_asset_table());
     if (context.is_error())
         fail_startup(context.error());
