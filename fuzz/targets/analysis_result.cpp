@@ -37,18 +37,18 @@ void analysis_result(std::string_view input) {
         return;
     const cloud::AnalysisBackendResponse& r = read.value();
     cloud::AnalysisResultColumns c = cloud::to_columns(r);
-    check_stored(r.character_analyses, c.character_analyses);
-    check_stored(r.timeline_analysis, c.timeline_analysis);
-    check_stored(r.plot_thread_analysis, c.plot_thread_analysis);
-    check_stored(r.continuity_errors, c.continuity_errors);
-    check_stored(r.dialogue_analysis, c.dialogue_analysis);
-    check_stored(r.show_tell_instances, c.show_tell_instances);
-    check_stored(r.on_the_nose_dialogue, c.on_the_nose_dialogue);
-    check_stored(r.pacing_map, c.pacing_map);
-    check_stored(r.thematic_analysis, c.thematic_analysis);
-    check_stored(r.dead_weight_scenes, c.dead_weight_scenes);
-    check_stored(r.pov_breaks, c.pov_breaks);
-    if (c.full_report != r.overall_assessment)
+    check_stored(r.character_analyses, c.text("character_analyses"));
+    check_stored(r.timeline_analysis, c.text("timeline_analysis"));
+    check_stored(r.plot_thread_analysis, c.text("plot_thread_analysis"));
+    check_stored(r.continuity_errors, c.text("continuity_errors"));
+    check_stored(r.dialogue_analysis, c.text("dialogue_analysis"));
+    check_stored(r.show_tell_instances, c.text("show_tell_instances"));
+    check_stored(r.on_the_nose_dialogue, c.text("on_the_nose_dialogue"));
+    check_stored(r.pacing_map, c.text("pacing_map"));
+    check_stored(r.thematic_analysis, c.text("thematic_analysis"));
+    check_stored(r.dead_weight_scenes, c.text("dead_weight_scenes"));
+    check_stored(r.pov_breaks, c.text("pov_breaks"));
+    if (c.text("full_report") != r.overall_assessment)
         fail("the report is not stored as its text");
 }
 
