@@ -2,8 +2,8 @@
 # The desktop host under Xvfb: the window appears with its icon, the page loads, a command
 # round-trips, a plugin command outside the grants is refused, a second start's deep link reaches
 # the page, a link on the first start's command line reaches it too, the installed desktop entry
-# makes the system hand quorvel:// links to the window, and a garbage database, an unknown option
-# or a missing display ends the start with status 101.
+# makes the system hand quorvel:// links to the window, and a garbage database (once its dialog is
+# closed), an unknown option or a missing display ends the start with status 101.
 #
 # The development build signs in and buys credits through the fake services.
 #
@@ -121,8 +121,15 @@ echo "garbage database"
 use_home garbage
 mkdir -p "$XDG_DATA_HOME/com.quorvel.desktop"
 head -c 8192 /dev/zero | tr '\0' 'g' >"$XDG_DATA_HOME/com.quorvel.desktop/quorvel.db"
+timeout 60 "$app" 2>"$work/garbage.log" &
+pid=$!
+# The reason waits in a dialog until the writer closes it; only then does the program end.
+wait_for "$work/garbage.log" "Failed to setup app"
+dialog=$(xdotool search --sync --onlyvisible --name '^Quorvel$' | head -n 1)
+xdotool windowfocus --sync "$dialog" key Escape
 status=0
-timeout 60 "$app" 2>"$work/garbage.log" || status=$?
+wait "$pid" || status=$?
+pid=""
 [ "$status" -eq 101 ] || fail "status $status instead of 101"
 grep -qxF "Failed to setup app: error encountered during setup hook: file is not a database" \
   "$work/garbage.log" || fail "no setup failure line"

@@ -14,7 +14,7 @@
       if (!token) await pause(100);
     }
     log(token ? 'signed in' : 'not signed in');
-    const checkout = await invoke('create_checkout_session', { accessToken: token, packageId: 'starter' });
+    const checkout = await invoke('create_checkout_session', { accessToken: token, packageId: 'pack_1' });
     log('checkout ' + JSON.stringify(checkout.value));
     const opened = await invoke('plugin:opener|open_url', { url: checkout.value });
     log('opened ' + JSON.stringify(opened));

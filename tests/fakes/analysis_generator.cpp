@@ -130,6 +130,13 @@ Json finding_list(std::vector<Spot> spots, const std::vector<Spot>& fallback, st
                   const std::function<std::string(const Spot&)>& maybe) {
     if (spots.empty())
         spots = fallback;
+    // A short story may not hold enough for both lists: the last spot is then only possible.
+    bool spare = std::any_of(fallback.begin(), fallback.end(), [&](const Spot& f) {
+        return std::none_of(spots.begin(), spots.end(),
+                            [&](const Spot& s) { return s.sentence == f.sentence; });
+    });
+    if (!spare && spots.size() > 1 && spots.size() <= confirmed)
+        confirmed = spots.size() - 1;
     Json list = {{"confirmed", Json::array()}, {"possible", Json::array()}};
     for (std::size_t i = 0; i < spots.size() && i < confirmed + 2; ++i) {
         if (i < confirmed)
