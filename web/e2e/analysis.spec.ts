@@ -177,7 +177,7 @@ test("a screen resumed before the run has removed the old result shows the progr
     )
     .toBe(1);
   expect(polls.length - before).toBeGreaterThan(0);
-  await expect(page.locator(".analysis-overall-text")).toContainText("A compact, atmospheric piece");
+  await expect(page.locator(".analysis-overall-text")).toContainText(/harbour is a \d+-word manuscript/);
 });
 
 test("a run the balance cannot pay for shows the insufficient-credits text and deletes nothing", async ({ page, host }) => {

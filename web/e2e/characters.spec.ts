@@ -78,7 +78,7 @@ test("a writer settles the cast: approve, merge, delete, add, and name the narra
   await expect(page.locator(".cr-narrator-badge")).toHaveCount(0);
   await expect(page.locator(".cr-narrator-hint")).toContainText("Set the narrator");
 
-  await row("Quayside").getByRole("button", { name: "✕" }).click();
+  await row("Quayside").getByRole("button", { name: "Delete" }).click();
   await expect(row("Quayside")).toHaveCount(0);
 
   // What the back end holds after all of it.

@@ -126,7 +126,9 @@ test("review the characters: approve, merge, delete, add and the narrator", asyn
 });
 
 test("run an analysis, open a result card and export the report", async ({ page, host }, testInfo) => {
-  await importDirectly(host, sampleDocx(testInfo));
+  const manuscript = await importDirectly(host, sampleDocx(testInfo));
+  // As the import road does: the service confirms the names that speak and act, who get cards.
+  await backEnd(host, "verify_pending_characters", { manuscriptId: manuscript.id, accessToken: null });
   await openManuscript(page);
   await tabTo(page, page.getByRole("button", { name: "✦ Analyse" }));
   await page.keyboard.press("Enter");
