@@ -33,7 +33,9 @@ export function convertCharter(decompress = "woff2_decompress"): void {
         // Writes the .ttf beside its input.
         execFileSync(decompress, [copy], { stdio: ["ignore", "ignore", "pipe"] });
       } catch (failure) {
-        throw new Error(`cannot convert ${face}.woff2 to TrueType with ${decompress} (scripts/setup installs it): ${String(failure)}`);
+        throw new Error(
+          `cannot convert ${face}.woff2 to TrueType with ${decompress} (scripts/setup installs it): ${String(failure)}`,
+        );
       }
     }
     fixDescenders(ttf);
@@ -77,7 +79,10 @@ export function fixDescenders(path: string): void {
   const bytes = readFileSync(path);
   const tables = fontTables(bytes);
   const changed = new Set<string>();
-  for (const [tag, field] of [["hhea", 6], ["OS/2", 70]] as const) {
+  for (const [tag, field] of [
+    ["hhea", 6],
+    ["OS/2", 70],
+  ] as const) {
     const table = tables.get(tag);
     if (!table) continue;
     const value = bytes.readInt16BE(table.offset + field);

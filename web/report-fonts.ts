@@ -66,7 +66,9 @@ const SHARED = [
   ...range(0x20, 0x7e),
   ...range(0xa0, 0xff),
   ...range(0x2000, 0x206f),
-  0x2190, 0x2192, 0x2116,
+  0x2190,
+  0x2192,
+  0x2116,
   ...range(0x3000, 0x303f),
   ...range(0xff01, 0xff60),
 ];
@@ -117,7 +119,12 @@ const SC_POINTS = () => [
   ...decodedSet("gb2312", range(0xa1, 0xf7), EUC_ROWS),
   ...decodedSet("big5", range(0xa4, 0xc6), BIG5_TRAILS).filter((cp) => cp >= 0x3400),
 ];
-const JP_POINTS = () => [...SHARED, ...range(0x3040, 0x30ff), ...range(0xff61, 0xff9f), ...decodedSet("euc-jp", EUC_ROWS, EUC_ROWS)];
+const JP_POINTS = () => [
+  ...SHARED,
+  ...range(0x3040, 0x30ff),
+  ...range(0xff61, 0xff9f),
+  ...decodedSet("euc-jp", EUC_ROWS, EUC_ROWS),
+];
 // Hanja are left to the Chinese face, which a Korean report adds when it meets one.
 const KR_POINTS = () => [
   ...SHARED,
@@ -132,7 +139,13 @@ const isHan = (cp: number) =>
 /** Every ideograph outside the national sets; hb-subset leaves out those the face lacks. */
 function extraHan(): number[] {
   const covered = new Set([...SC_POINTS(), ...JP_POINTS()]);
-  const all = [...range(0x3400, 0x4dbf), ...range(0x4e00, 0x9fff), ...range(0xf900, 0xfaff), ...range(0x20000, 0x2ebef), ...range(0x30000, 0x3134f)];
+  const all = [
+    ...range(0x3400, 0x4dbf),
+    ...range(0x4e00, 0x9fff),
+    ...range(0xf900, 0xfaff),
+    ...range(0x20000, 0x2ebef),
+    ...range(0x30000, 0x3134f),
+  ];
   return all.filter((cp) => !covered.has(cp));
 }
 
@@ -157,7 +170,9 @@ const RECIPES: Record<FontId, Recipe> = {
     source: DEJAVU_SERIF,
     faceIndex: 0,
     // Spaces (no-break, narrow no-break, thin), the left-to-right mark, arrows and bullets.
-    codePoints: () => [0x20, 0xa0, 0x2009, 0x200a, 0x202f, 0x2007, 0x200e, 0x2190, 0x2192, 0x2022, 0x2023, 0x2043, 0x25e6],
+    codePoints: () => [
+      0x20, 0xa0, 0x2009, 0x200a, 0x202f, 0x2007, 0x200e, 0x2190, 0x2192, 0x2022, 0x2023, 0x2043, 0x25e6,
+    ],
   },
   ptSerif400: { kind: "copy", source: join(PARATYPE, "PTF55F.ttf") },
   ptSerif700: { kind: "copy", source: join(PARATYPE, "PTF75F.ttf") },
@@ -190,7 +205,10 @@ const LICENCES: [string, string][] = [
   ["DejaVu Serif", "/usr/share/doc/fonts-dejavu-core/copyright"],
   ["PT Serif", "/usr/share/doc/fonts-paratype/copyright"],
   ["Noto Serif CJK", "/usr/share/doc/fonts-noto-cjk/copyright"],
-  ["Noto Serif, Noto Serif Hebrew, Noto Naskh Arabic, Noto Serif Thai, Noto Serif Devanagari", "/usr/share/doc/fonts-noto-core/copyright"],
+  [
+    "Noto Serif, Noto Serif Hebrew, Noto Naskh Arabic, Noto Serif Thai, Noto Serif Devanagari",
+    "/usr/share/doc/fonts-noto-core/copyright",
+  ],
 ];
 
 function isFresh(target: string, source: string, stamp: string): boolean {
@@ -228,7 +246,13 @@ function make(id: FontId, target: string): void {
     const list = join(REPORT_FONT_DIR, `${id}.unicodes`);
     const points = [...new Set(recipe.codePoints())].sort((a, b) => a - b);
     writeFileSync(list, points.map((cp) => cp.toString(16)).join(","));
-    run("hb-subset", ["--no-hinting", `--face-index=${recipe.faceIndex}`, `--unicodes-file=${list}`, `--output-file=${partial}`, recipe.source]);
+    run("hb-subset", [
+      "--no-hinting",
+      `--face-index=${recipe.faceIndex}`,
+      `--unicodes-file=${list}`,
+      `--output-file=${partial}`,
+      recipe.source,
+    ]);
   }
   renameSync(partial, target);
 }

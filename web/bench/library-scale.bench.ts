@@ -45,15 +45,15 @@ test("library of 2,000 manuscripts", async ({ page, host }, testInfo) => {
         const watch = new MutationObserver(() => (read ||= loading()));
         watch.observe(document.body, { childList: true, subtree: true });
         (document.querySelector(".topbar-logo") as HTMLElement).click();
-        const painted = (then: (t: number) => void) => requestAnimationFrame(() => requestAnimationFrame(() => then(performance.now() - t0)));
+        const painted = (then: (t: number) => void) =>
+          requestAnimationFrame(() => requestAnimationFrame(() => then(performance.now() - t0)));
         const check = () => {
           const cards = read && !loading() ? document.querySelectorAll(".manuscript-card").length : 0;
           if (cards > 0 && first === 0) painted((t) => (first = t));
           if (cards === count) {
             watch.disconnect();
             painted((all) => resolve({ first: first || all, all }));
-          }
-          else requestAnimationFrame(check);
+          } else requestAnimationFrame(check);
         };
         check();
       }),
@@ -103,9 +103,15 @@ test("library of 2,000 manuscripts", async ({ page, host }, testInfo) => {
     const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]!.toFixed(1);
     return `median ${at(0.5)} ms, p95 ${at(0.95)} ms, max ${at(1)} ms`;
   };
-  console.log(`first cards painted ${open.first.toFixed(0)} ms, all ${COUNT} cards painted ${open.all.toFixed(0)} ms after the click`);
-  console.log(`  of which the list reply (get_manuscripts, ${COUNT} records) took ${list.toFixed(0)} ms (${backEndOnly} ms asked from outside the page)`);
-  console.log(`  longest main-thread task ${Math.max(0, ...openTasks).toFixed(0)} ms (${openTasks.length} tasks over 50 ms)`);
+  console.log(
+    `first cards painted ${open.first.toFixed(0)} ms, all ${COUNT} cards painted ${open.all.toFixed(0)} ms after the click`,
+  );
+  console.log(
+    `  of which the list reply (get_manuscripts, ${COUNT} records) took ${list.toFixed(0)} ms (${backEndOnly} ms asked from outside the page)`,
+  );
+  console.log(
+    `  longest main-thread task ${Math.max(0, ...openTasks).toFixed(0)} ms (${openTasks.length} tasks over 50 ms)`,
+  );
   console.log(`wheel scroll, ${wheel.length} frames: ${stats(wheel)}; ${wheelTasks.length} tasks over 50 ms`);
   console.log(`wheel scroll without the animated background: ${stats(bare)}`);
   console.log(`jump to the end: first frame ${jump[0]?.toFixed(1)} ms, then ${stats(jump.slice(1))}`);

@@ -15,12 +15,25 @@ import { NOVEL_SIZE, sampleRow } from "../src/features/analysis/report/report-sa
 type Probe = { longTasks: number[] };
 
 /** What the back end adds to the cloud's result when it stores a row. */
-const STORED_ONLY = new Set(["id", "manuscript_id", "version_hash", "prompt_version", "generated_at", "credits_used", "analysis_type"]);
+const STORED_ONLY = new Set([
+  "id",
+  "manuscript_id",
+  "version_hash",
+  "prompt_version",
+  "generated_at",
+  "credits_used",
+  "analysis_type",
+]);
 
 /** The cloud's result for a stored row: its sections, the JSON ones as values. */
 function cloudResult(row: ReturnType<typeof sampleRow>): Record<string, unknown> {
   const sections = Object.entries(row).filter(([column, value]) => !STORED_ONLY.has(column) && value !== null);
-  const result = Object.fromEntries(sections.map(([column, value]) => [column, typeof value === "string" && /^[[{]/.test(value) ? JSON.parse(value) : value]));
+  const result = Object.fromEntries(
+    sections.map(([column, value]) => [
+      column,
+      typeof value === "string" && /^[[{]/.test(value) ? JSON.parse(value) : value,
+    ]),
+  );
   const { full_report: overall, ...rest } = result;
   return { ...rest, overall_assessment: overall ?? "" };
 }
@@ -32,20 +45,28 @@ const CASES = [
   { name: "novel structural", type: "structural", row: sampleRow("en", "structural", NOVEL_SIZE) },
 ];
 
-async function exportOnce(page: Page, host: Host, target: string): Promise<{ ms: number; longest: number; bytes: number }> {
+async function exportOnce(
+  page: Page,
+  host: Host,
+  target: string,
+): Promise<{ ms: number; longest: number; bytes: number }> {
   rmSync(target, { force: true });
   await page.evaluate(() => ((window as unknown as Probe).longTasks = []));
   // The worker's own fetches (its script, the faces) count too: they are the export's download.
   let bytes = 0;
   const count = (request: Request) => {
-    if (new URL(request.url()).pathname.startsWith("/assets/")) void request.sizes().then((sizes) => (bytes += sizes.responseBodySize));
+    if (new URL(request.url()).pathname.startsWith("/assets/"))
+      void request.sizes().then((sizes) => (bytes += sizes.responseBodySize));
   };
   page.on("requestfinished", count);
   await answerNextDialog(host, target);
   const started = Date.now();
   await page.locator(".analysis-export-btn").click();
   await expect
-    .poll(() => existsSync(target) && readFileSync(target).subarray(-6).toString().includes("%%EOF"), { timeout: 300_000, intervals: [5] })
+    .poll(() => existsSync(target) && readFileSync(target).subarray(-6).toString().includes("%%EOF"), {
+      timeout: 300_000,
+      intervals: [5],
+    })
     .toBe(true);
   const ms = Date.now() - started;
   await expect(page.locator(".analysis-export-btn")).toBeEnabled();

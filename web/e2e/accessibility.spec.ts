@@ -21,7 +21,9 @@ async function audit(page: Page, screen: string, contrast: ContrastNote[]): Prom
   // Let fades and the report's slices settle before the check reads colours.
   await page.evaluate(() => document.fonts.ready);
   await page.waitForTimeout(400);
-  const results = await new AxeBuilder({ page }).withTags(["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "best-practice"]).analyze();
+  const results = await new AxeBuilder({ page })
+    .withTags(["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "best-practice"])
+    .analyze();
   const found = results.violations.filter((v) => SERIOUS.has(v.impact ?? ""));
   for (const v of found.filter((f) => f.id === "color-contrast")) {
     for (const node of v.nodes) {
@@ -42,7 +44,10 @@ async function audit(page: Page, screen: string, contrast: ContrastNote[]): Prom
 async function report(testInfo: TestInfo, contrast: ContrastNote[]): Promise<void> {
   const lines = contrast.map((c) => `${c.screen}\t${c.target}\t${c.ratio}`);
   writeFileSync(testInfo.outputPath("contrast.tsv"), lines.join("\n"));
-  await testInfo.attach("contrast.tsv", { path: testInfo.outputPath("contrast.tsv"), contentType: "text/tab-separated-values" });
+  await testInfo.attach("contrast.tsv", {
+    path: testInfo.outputPath("contrast.tsv"),
+    contentType: "text/tab-separated-values",
+  });
 }
 
 for (const theme of ["light", "dark"] as const) {

@@ -34,7 +34,10 @@ test.beforeEach(async ({ page, host }, testInfo) => {
   await backEnd(host, "verify_pending_characters", { manuscriptId: manuscript.id, accessToken: null });
 });
 
-test("a standard run goes from the intro through the dialog and the progress view to the report", async ({ page, host }) => {
+test("a standard run goes from the intro through the dialog and the progress view to the report", async ({
+  page,
+  host,
+}) => {
   await openAnalysis(page);
   await expect(page.getByRole("heading", { name: "Editorial Analysis" })).toBeVisible();
   await expect(page.locator(".analysis-intro-body strong")).toHaveText("harbour");
@@ -51,10 +54,15 @@ test("a standard run goes from the intro through the dialog and the progress vie
   // Written from the manuscript itself: its title, language, cast and first line.
   await expect(page.locator(".analysis-overall-text")).toContainText("harbour is a");
   await expect(page.locator(".analysis-overall-text")).toContainText("manuscript in English");
-  await expect(page.locator(".analysis-overall-text")).toContainText("I met Margaret at the harbour the morning the fog came in.");
+  await expect(page.locator(".analysis-overall-text")).toContainText(
+    "I met Margaret at the harbour the morning the fog came in.",
+  );
   await expect(headings(page)).toHaveText(["Characters · 2"]);
   await expect(page.locator(".analysis-char-card .analysis-char-name")).toHaveText(["Margaret", "Thomas"]);
-  await expect(page.locator(".analysis-panel .analysis-section-label")).toHaveText(["Timeline & Structure", "Plot Threads"]);
+  await expect(page.locator(".analysis-panel .analysis-section-label")).toHaveText([
+    "Timeline & Structure",
+    "Plot Threads",
+  ]);
   await expect(page.locator(".analysis-thread-badge")).toHaveText(["resolved", "resolved"]);
   await page.locator(".analysis-char-card").first().click();
   await expect(page.locator(".analysis-rel-tag")).toHaveText(["Thomas", "the narrator"]);
@@ -95,7 +103,11 @@ test("deep and structural runs show their own sections, and the toggle moves bet
   ]);
   // One row per scene of the manuscript, by its own titles.
   await expect(page.locator(".analysis-pacing-row").nth(1)).toContainText("The Letters");
-  await expect(page.locator(".analysis-theme-presence")).toHaveText(["Dominant theme", "Secondary theme", "Minor theme"]);
+  await expect(page.locator(".analysis-theme-presence")).toHaveText([
+    "Dominant theme",
+    "Secondary theme",
+    "Minor theme",
+  ]);
   await expect(page.locator(".analysis-finding-scene")).toHaveCount(1);
 
   const toggle = page.locator(".analysis-title-row button.analysis-type-pill");
@@ -108,7 +120,10 @@ test("deep and structural runs show their own sections, and the toggle moves bet
   await expect(toggle).toHaveText("✦ Structural");
 });
 
-test("leaving during a run and coming back resumes the progress view, then shows the result", async ({ page, host }) => {
+test("leaving during a run and coming back resumes the progress view, then shows the result", async ({
+  page,
+  host,
+}) => {
   await openAnalysis(page);
   await holdJob(host, 4);
   await page.getByRole("button", { name: "✦ Run Analysis" }).click();
@@ -128,7 +143,10 @@ test("leaving during a run and coming back resumes the progress view, then shows
   await expect(page.locator(".analysis-overall-text")).toContainText("Margaret");
 });
 
-test("a screen resumed before the run has removed the old result shows the progress, never that result", async ({ page, host }) => {
+test("a screen resumed before the run has removed the old result shows the progress, never that result", async ({
+  page,
+  host,
+}) => {
   await openAnalysis(page);
   await page.getByRole("button", { name: "✦ Run Analysis" }).click();
   await runFromDialog(page, "^Standard", "✦ Run Analysis");
@@ -180,7 +198,10 @@ test("a screen resumed before the run has removed the old result shows the progr
   await expect(page.locator(".analysis-overall-text")).toContainText(/harbour is a \d+-word manuscript/);
 });
 
-test("a run the balance cannot pay for shows the insufficient-credits text and deletes nothing", async ({ page, host }) => {
+test("a run the balance cannot pay for shows the insufficient-credits text and deletes nothing", async ({
+  page,
+  host,
+}) => {
   let balanceReads = 0;
   page.on("response", (response) => {
     if (response.url().endsWith("/ipc/get_credit_balance")) balanceReads += 1;

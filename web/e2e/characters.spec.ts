@@ -16,7 +16,10 @@ async function openReview(page: import("@playwright/test").Page) {
   await expect(page.getByRole("heading", { level: 1, name: "Characters" })).toBeVisible();
 }
 
-test("a writer settles the cast: approve, merge, delete, add, and name the narrator", async ({ page, host }, testInfo) => {
+test("a writer settles the cast: approve, merge, delete, add, and name the narrator", async ({
+  page,
+  host,
+}, testInfo) => {
   await page.goto(host.url);
   await signIn(page);
   const manuscript: ImportedManuscript = await importDirectly(host, sampleDocx(testInfo));
@@ -26,9 +29,15 @@ test("a writer settles the cast: approve, merge, delete, add, and name the narra
   const card = (name: string) => pending.filter({ has: page.locator(".cr-pending-name", { hasText: name }) });
   // The name may be followed by the narrator badge.
   const row = (name: string) =>
-    page.locator(".cr-confirmed-row").filter({ has: page.locator(".cr-confirmed-name", { hasText: new RegExp(`^${name}(narrator)?$`) }) });
+    page
+      .locator(".cr-confirmed-row")
+      .filter({ has: page.locator(".cr-confirmed-name", { hasText: new RegExp(`^${name}(narrator)?$`) }) });
   await expect(page.locator(".cr-pending-name")).toHaveCount(3);
-  expect((await page.locator(".cr-pending-name").allTextContents()).sort()).toStrictEqual(["Eleanor", "Margaret", "Thomas"]);
+  expect((await page.locator(".cr-pending-name").allTextContents()).sort()).toStrictEqual([
+    "Eleanor",
+    "Margaret",
+    "Thomas",
+  ]);
   await expect(card("Margaret").locator(".cr-snippet").first()).toContainText("Margaret");
   // Nothing confirmed yet, so there is nothing to merge into.
   await expect(page.getByRole("button", { name: "Merge into…" })).toHaveCount(0);
@@ -52,7 +61,10 @@ test("a writer settles the cast: approve, merge, delete, add, and name the narra
   await expect(pending).toHaveCount(0);
   await expect(page.getByText(/^Needs Review/)).toHaveCount(0);
 
-  for (const [name, aliases] of [["Quayside", ""], ["Mrs Ash", "Ash, the widow"]]) {
+  for (const [name, aliases] of [
+    ["Quayside", ""],
+    ["Mrs Ash", "Ash, the widow"],
+  ]) {
     await page.getByRole("button", { name: "+ Add character manually" }).click();
     await page.getByPlaceholder("e.g. El Chaleco", { exact: true }).fill(name!);
     await page.getByPlaceholder("e.g. El Chaleco Verde, El tipo del chaleco").fill(aliases!);
@@ -73,7 +85,9 @@ test("a writer settles the cast: approve, merge, delete, add, and name the narra
   await row("Mrs Ash").getByRole("button", { name: "Set narrator" }).click();
   await expect(page.locator(".cr-narrator-badge")).toHaveCount(1);
   await expect(page.locator(".cr-narrator-hint strong")).toHaveText("Mrs Ash");
-  expect((await backEnd<{ narrator_name: string | null }>(host, "get_manuscript", { id: manuscript.id })).narrator_name).toBe("Mrs Ash");
+  expect(
+    (await backEnd<{ narrator_name: string | null }>(host, "get_manuscript", { id: manuscript.id })).narrator_name,
+  ).toBe("Mrs Ash");
   await page.locator(".cr-narrator-hint").getByRole("button", { name: "Clear" }).click();
   await expect(page.locator(".cr-narrator-badge")).toHaveCount(0);
   await expect(page.locator(".cr-narrator-hint")).toContainText("Set the narrator");
@@ -87,5 +101,7 @@ test("a writer settles the cast: approve, merge, delete, add, and name the narra
     ["Margaret", null, true],
     ["Mrs Ash", "Ash, the widow", true],
   ]);
-  expect((await backEnd<{ narrator_name: string | null }>(host, "get_manuscript", { id: manuscript.id })).narrator_name).toBeNull();
+  expect(
+    (await backEnd<{ narrator_name: string | null }>(host, "get_manuscript", { id: manuscript.id })).narrator_name,
+  ).toBeNull();
 });

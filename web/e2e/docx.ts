@@ -89,14 +89,30 @@ export function writeDocx(path: string, paragraphs: DocxParagraph[]): void {
  */
 export const SAMPLE_MANUSCRIPT: DocxParagraph[] = [
   { text: "Chapter 1: The Harbour", style: "Heading1" },
-  { text: "I met Margaret at the harbour the morning the fog came in. I remember the gulls, and I remember that Margaret said Thomas would be late again. I did not mind; I had waited for him before, and I knew the tide would hold the boats until noon." },
-  { text: "Thomas arrived at noon with a crate of letters. Margaret read the first one aloud while Thomas watched the boats, and I stood between them with my hands in my pockets. I was cold, but I did not want to leave before she finished." },
-  { text: "I asked who had written them. Thomas shrugged. Margaret folded the letter and said I would know soon enough. I have thought about that answer many times since, and I still do not know whether she meant it kindly." },
+  {
+    text: "I met Margaret at the harbour the morning the fog came in. I remember the gulls, and I remember that Margaret said Thomas would be late again. I did not mind; I had waited for him before, and I knew the tide would hold the boats until noon.",
+  },
+  {
+    text: "Thomas arrived at noon with a crate of letters. Margaret read the first one aloud while Thomas watched the boats, and I stood between them with my hands in my pockets. I was cold, but I did not want to leave before she finished.",
+  },
+  {
+    text: "I asked who had written them. Thomas shrugged. Margaret folded the letter and said I would know soon enough. I have thought about that answer many times since, and I still do not know whether she meant it kindly.",
+  },
   { text: "The Letters", style: "Heading2" },
-  { text: "Margaret kept the letters in a tin box under the stairs. Thomas asked about Eleanor, and Margaret did not answer. I listened from the kitchen, where I was pretending to read, and I heard the lid of the box close twice." },
-  { text: "That night I took the box to my room. I did not open it. I sat on the bed and held it, and I wondered what Eleanor had written that Margaret would not say aloud." },
+  {
+    text: "Margaret kept the letters in a tin box under the stairs. Thomas asked about Eleanor, and Margaret did not answer. I listened from the kitchen, where I was pretending to read, and I heard the lid of the box close twice.",
+  },
+  {
+    text: "That night I took the box to my room. I did not open it. I sat on the bed and held it, and I wondered what Eleanor had written that Margaret would not say aloud.",
+  },
   { text: "Chapter 2: The House on the Hill", style: "Heading1" },
-  { text: "I walked with Thomas up the hill the next morning. Thomas spoke of Eleanor and of the winter she left, and I let him talk, because I had never heard him say so much at once. Margaret waited for us at the gate with her coat buttoned to the chin." },
-  { text: "Margaret opened the door of the old house. Thomas followed her inside, and I stayed on the step until the rain stopped. When I finally went in, I found them both at the window, looking at the harbour as if the fog might give something back." },
-  { text: "I put the tin box on the table between them. Margaret looked at me for a long time. Then Thomas opened it, and I saw that every letter was addressed to me." },
+  {
+    text: "I walked with Thomas up the hill the next morning. Thomas spoke of Eleanor and of the winter she left, and I let him talk, because I had never heard him say so much at once. Margaret waited for us at the gate with her coat buttoned to the chin.",
+  },
+  {
+    text: "Margaret opened the door of the old house. Thomas followed her inside, and I stayed on the step until the rain stopped. When I finally went in, I found them both at the window, looking at the harbour as if the fog might give something back.",
+  },
+  {
+    text: "I put the tin box on the table between them. Margaret looked at me for a long time. Then Thomas opened it, and I saw that every letter was addressed to me.",
+  },
 ];

@@ -26,7 +26,8 @@ test.beforeEach(async ({ page, host }) => {
   await page.addInitScript(() => {
     const seen: string[] = [];
     (window as unknown as { pointerEvents: string[] }).pointerEvents = seen;
-    for (const type of ["pointerdown", "mousedown", "mouseup"]) window.addEventListener(type, () => seen.push(type), true);
+    for (const type of ["pointerdown", "mousedown", "mouseup"])
+      window.addEventListener(type, () => seen.push(type), true);
   });
   await page.goto(host.url);
   // Signing in happens in the system browser; the roads below start signed in.
@@ -90,7 +91,8 @@ test("review the characters: approve, merge, delete, add and the narrator", asyn
   await tabTo(page, page.getByRole("button", { name: "Characters" }));
   await page.keyboard.press("Enter");
 
-  const card = (name: string) => page.locator(".cr-pending-card").filter({ has: page.locator(".cr-pending-name", { hasText: name }) });
+  const card = (name: string) =>
+    page.locator(".cr-pending-card").filter({ has: page.locator(".cr-pending-name", { hasText: name }) });
   await tabTo(page, card("Margaret").getByRole("button", { name: "✓ Approve" }));
   await page.keyboard.press("Enter");
   await expect(page.locator(".cr-confirmed-name-text")).toHaveText(["Margaret"]);
@@ -156,7 +158,10 @@ test("run an analysis, open a result card and export the report", async ({ page,
   await expect.poll(() => existsSync(target) && statSync(target).size > 1000, { timeout: 30_000 }).toBe(true);
 });
 
-test("the analysis type dialog: Escape closes it and focus returns to the run button", async ({ page, host }, testInfo) => {
+test("the analysis type dialog: Escape closes it and focus returns to the run button", async ({
+  page,
+  host,
+}, testInfo) => {
   await importDirectly(host, sampleDocx(testInfo));
   await openManuscript(page);
   await tabTo(page, page.getByRole("button", { name: "✦ Analyse" }));

@@ -10,7 +10,10 @@ test("an empty library offers the first import", async ({ page, host }) => {
   await expect(page.locator(".manuscript-card")).toHaveCount(0);
 });
 
-test("an import through the file dialog lands on the review with the names it found", async ({ page, host }, testInfo) => {
+test("an import through the file dialog lands on the review with the names it found", async ({
+  page,
+  host,
+}, testInfo) => {
   const path = sampleDocx(testInfo);
   await page.goto(host.url);
   await signIn(page);
@@ -28,7 +31,11 @@ test("an import through the file dialog lands on the review with the names it fo
   await page.locator(".topbar-back").click();
   await expect(page.locator(".manuscript-card")).toHaveCount(1);
   await expect(page.locator(".page-subtitle")).toHaveText("1 manuscript");
-  await expect(page.locator(".manuscript-card .meta-pill")).toHaveText([`${manuscript!.word_count} words`, ".docx", "EN"]);
+  await expect(page.locator(".manuscript-card .meta-pill")).toHaveText([
+    `${manuscript!.word_count} words`,
+    ".docx",
+    "EN",
+  ]);
 });
 
 test("a refused import shows the back end's text, and nothing is added", async ({ page, host }, testInfo) => {

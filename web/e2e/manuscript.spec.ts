@@ -13,7 +13,10 @@ test.beforeEach(async ({ page, host }) => {
   await signIn(page);
 });
 
-test("the manuscript screen shows the chapters and scenes of the document with their word counts", async ({ page, host }, testInfo) => {
+test("the manuscript screen shows the chapters and scenes of the document with their word counts", async ({
+  page,
+  host,
+}, testInfo) => {
   const manuscript = await importDirectly(host, sampleDocx(testInfo));
   await reopenLibrary(page);
   await page.locator(".manuscript-card").click();
@@ -29,7 +32,10 @@ test("the manuscript screen shows the chapters and scenes of the document with t
   await expect(page.locator(".chapter-card-label")).toHaveText(["Chapter 1", "Chapter 2"]);
   const chapter1 = scenes.filter((s) => s.chapter_number === 1);
   const words1 = (chapter1[0]!.word_count ?? 0) + (chapter1[1]!.word_count ?? 0);
-  await expect(page.locator(".chapter-card-meta")).toHaveText([`2 scenes·${words1} words`, `1 scene·${scenes[2]!.word_count} words`]);
+  await expect(page.locator(".chapter-card-meta")).toHaveText([
+    `2 scenes·${words1} words`,
+    `1 scene·${scenes[2]!.word_count} words`,
+  ]);
   await expect(page.locator(".chapter-scene-title").nth(1)).toHaveText("The Letters");
   await expect(page.locator(".chapter-scene-wc")).toHaveText(scenes.map((s) => `${s.word_count} w`));
   const tags = page.locator(".chapter-card").first().locator(".chapter-char-tag");

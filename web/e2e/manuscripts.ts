@@ -10,7 +10,11 @@ export interface ImportedManuscript {
 }
 
 /** Writes the paragraphs as a .docx in the test's own output folder and gives its path. */
-export function sampleDocx(testInfo: TestInfo, name = "harbour.docx", paragraphs: DocxParagraph[] = SAMPLE_MANUSCRIPT): string {
+export function sampleDocx(
+  testInfo: TestInfo,
+  name = "harbour.docx",
+  paragraphs: DocxParagraph[] = SAMPLE_MANUSCRIPT,
+): string {
   const path = testInfo.outputPath(name);
   writeDocx(path, paragraphs);
   return path;

@@ -25,7 +25,10 @@ async function openAnalysis(page: Page, host: Host, testInfo: TestInfo): Promise
 
 const exportButton = (page: Page) => page.locator(".analysis-export-btn");
 
-test("an export writes the report where the save dialog points, replacing what was there", async ({ page, host }, testInfo) => {
+test("an export writes the report where the save dialog points, replacing what was there", async ({
+  page,
+  host,
+}, testInfo) => {
   const title = await openAnalysis(page, host, testInfo);
   const target = testInfo.outputPath("report.pdf");
   // An older and longer file at the chosen path is replaced whole.

@@ -1,14 +1,5 @@
 import type { Page, Request } from "@playwright/test";
-import {
-  type Host,
-  cloudRequests,
-  expect,
-  openedUrls,
-  queueCloudReply,
-  sendDeepLink,
-  signIn,
-  test,
-} from "./host";
+import { type Host, cloudRequests, expect, openedUrls, queueCloudReply, sendDeepLink, signIn, test } from "./host";
 
 const BALANCE = "GET /v1/users/me";
 
@@ -78,7 +69,9 @@ test("the balance shows the fake's value; a completed checkout adds its pack", a
   await expect
     .poll(() => openedUrls(host))
     .toContainEqual(expect.stringMatching(/^http:\/\/127\.0\.0\.1:\d+\/checkout\/approve\?session=cs-1$/));
-  expect((await cloudRequests(host, "POST /v1/credits/checkout")).map((r) => r.body)).toEqual([{ package_id: "pack_5" }]);
+  expect((await cloudRequests(host, "POST /v1/credits/checkout")).map((r) => r.body)).toEqual([
+    { package_id: "pack_5" },
+  ]);
   // The payment page, opened as the system browser would: it approves at once and links back.
   const approval = (await openedUrls(host)).find((url) => url.includes("/checkout/approve"));
   const approved = await fetch(approval!, { redirect: "manual" });
@@ -87,7 +80,10 @@ test("the balance shows the fake's value; a completed checkout adds its pack", a
   await expect(balance(page)).toHaveText("105", { timeout: 15_000 });
 });
 
-test("a failed checkout shows the session message, never the server's text, in the language chosen after it", async ({ page, host }) => {
+test("a failed checkout shows the session message, never the server's text, in the language chosen after it", async ({
+  page,
+  host,
+}) => {
   await signInToSettings(page, host);
   await queueCloudReply(host, "POST /v1/credits/checkout", 401, { error: "token expired" });
   await page.getByRole("button", { name: "Checkout with PayPal" }).click();
@@ -161,7 +157,9 @@ test("feedback sends, refuses an empty or over-long text, and shows the rate-lim
   await queueCloudReply(host, "POST /v1/feedback", 429, { error: "slow down" });
   await field.fill("The timeline view is lovely.");
   await send.click();
-  await expect(page.getByText("You've sent 3 messages in the last 24 hours. Please wait before sending more.")).toBeVisible();
+  await expect(
+    page.getByText("You've sent 3 messages in the last 24 hours. Please wait before sending more."),
+  ).toBeVisible();
 
   await field.fill("The timeline view is lovely!");
   await expect(page.getByText("28/2000")).toBeVisible();

@@ -39,10 +39,18 @@ export default {
           if (target === null) return;
           const to = areaOf(target);
           if (!allowed(from, to)) {
-            context.report({ node: node.source, message: `${from} may not import from ${to} (app -> features -> lib, components)` });
+            context.report({
+              node: node.source,
+              message: `${from} may not import from ${to} (app -> features -> lib, components)`,
+            });
           }
         };
-        return { ImportDeclaration: check, ExportNamedDeclaration: check, ExportAllDeclaration: check, ImportExpression: check };
+        return {
+          ImportDeclaration: check,
+          ExportNamedDeclaration: check,
+          ExportAllDeclaration: check,
+          ImportExpression: check,
+        };
       },
     },
   },

@@ -42,7 +42,11 @@ export default {
             if (takesInvoke) report(node.source);
           },
           ExportNamedDeclaration(node) {
-            if (node.source && isClient(node.source.value, file) && node.specifiers.some((s) => named(s.local) === "invoke")) {
+            if (
+              node.source &&
+              isClient(node.source.value, file) &&
+              node.specifiers.some((s) => named(s.local) === "invoke")
+            ) {
               report(node.source);
             }
           },
@@ -52,7 +56,9 @@ export default {
           ImportExpression(node) {
             const { source } = node;
             const text =
-              source.type === "TemplateLiteral" && source.expressions.length === 0 ? source.quasis[0]?.value.cooked : source.value;
+              source.type === "TemplateLiteral" && source.expressions.length === 0
+                ? source.quasis[0]?.value.cooked
+                : source.value;
             if (isClient(text, file)) report(source);
           },
         };

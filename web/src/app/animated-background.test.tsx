@@ -39,9 +39,17 @@ describe("blob motion", () => {
 
   it("places each gradient where the blurred disc's square was in a 1440 x 1080 window", () => {
     // 600 px disc, 90 px blur, at top -15% and left -10%: its 1140 px square starts 270 px further out.
-    expect(blobCircle(BLOBS[0]!, 0, 1440, 1080)).toStrictEqual({ x: -144 - 270 + 570, y: -162 - 270 + 570, radius: 570 });
+    expect(blobCircle(BLOBS[0]!, 0, 1440, 1080)).toStrictEqual({
+      x: -144 - 270 + 570,
+      y: -162 - 270 + 570,
+      radius: 570,
+    });
     // 560 px disc, 100 px blur, at bottom -20% and right -10%.
-    expect(blobCircle(BLOBS[1]!, 0, 1440, 1080)).toStrictEqual({ x: 1440 + 144 + 300 - 580, y: 1080 + 216 + 300 - 580, radius: 580 });
+    expect(blobCircle(BLOBS[1]!, 0, 1440, 1080)).toStrictEqual({
+      x: 1440 + 144 + 300 - 580,
+      y: 1080 + 216 + 300 - 580,
+      radius: 580,
+    });
     // 420 px disc, 80 px blur, at top 20% and right -15%, halfway through: moved and shrunk.
     const third = blobCircle(BLOBS[2]!, 11_000, 1440, 1080);
     expect(third.x).toBeCloseTo(1440 + 216 + 240 - 450 + 35, 6);

@@ -13,7 +13,15 @@ describe("app layout", () => {
   it("shows a failed screen's message under the top bar and leads back to the library", async () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     const router = createMemoryRouter(
-      [{ element: <AppLayout />, children: [{ path: "/library", element: <p>shelf</p> }, { path: "/broken", element: <Broken /> }] }],
+      [
+        {
+          element: <AppLayout />,
+          children: [
+            { path: "/library", element: <p>shelf</p> },
+            { path: "/broken", element: <Broken /> },
+          ],
+        },
+      ],
       { initialEntries: ["/library", "/broken"] },
     );
     render(
@@ -30,7 +38,15 @@ describe("app layout", () => {
 
   it("opens each screen at the top of the shared scroller", async () => {
     const router = createMemoryRouter(
-      [{ element: <AppLayout />, children: [{ path: "/a", element: <p>first</p> }, { path: "/b", element: <p>second</p> }] }],
+      [
+        {
+          element: <AppLayout />,
+          children: [
+            { path: "/a", element: <p>first</p> },
+            { path: "/b", element: <p>second</p> },
+          ],
+        },
+      ],
       { initialEntries: ["/a"] },
     );
     render(

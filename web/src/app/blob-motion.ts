@@ -29,7 +29,15 @@ export interface Blob {
   stops: GradientStop[];
 }
 
-function blob(size: number, color: string, opacity: number, blur: number, durationMs: number, place: Blob["place"], frames: Blob["frames"]): Blob {
+function blob(
+  size: number,
+  color: string,
+  opacity: number,
+  blur: number,
+  durationMs: number,
+  place: Blob["place"],
+  frames: Blob["frames"],
+): Blob {
   const { extent, stops } = softDisc(opacity, size / 2, blur);
   return { color, durationMs, place, frames, extent, reach: BLUR_REACH * blur, stops };
 }
@@ -37,14 +45,27 @@ function blob(size: number, color: string, opacity: number, blur: number, durati
 const still: KeyFrame = { x: 0, y: 0, scale: 1 };
 
 export const BLOBS: readonly Blob[] = [
-  blob(600, "--accent", 0.13, 90, 28_000, { top: -0.15, left: -0.1 }, [still, { x: 40, y: 55, scale: 1.08 }, { x: -20, y: 30, scale: 0.95 }]),
-  blob(560, "#d4a853", 0.11, 100, 34_000, { bottom: -0.2, right: -0.1 }, [still, { x: -50, y: -35, scale: 1.05 }, { x: 25, y: -55, scale: 1.1 }]),
-  blob(420, "--accent", 0.09, 80, 22_000, { top: 0.2, right: -0.15 }, [still, { x: 35, y: -40, scale: 0.92 }, { x: -30, y: 45, scale: 1.06 }]),
+  blob(600, "--accent", 0.13, 90, 28_000, { top: -0.15, left: -0.1 }, [
+    still,
+    { x: 40, y: 55, scale: 1.08 },
+    { x: -20, y: 30, scale: 0.95 },
+  ]),
+  blob(560, "#d4a853", 0.11, 100, 34_000, { bottom: -0.2, right: -0.1 }, [
+    still,
+    { x: -50, y: -35, scale: 1.05 },
+    { x: 25, y: -55, scale: 1.1 },
+  ]),
+  blob(420, "--accent", 0.09, 80, 22_000, { top: 0.2, right: -0.15 }, [
+    still,
+    { x: 35, y: -40, scale: 0.92 },
+    { x: -30, y: 45, scale: 1.06 },
+  ]),
 ];
 
 /** CSS `ease-in-out`, cubic-bezier(0.42, 0, 0.58, 1), at progress `x` from 0 to 1. */
 export function easeInOut(x: number): number {
-  const curve = (t: number, p1: number, p2: number) => 3 * (1 - t) * (1 - t) * t * p1 + 3 * (1 - t) * t * t * p2 + t * t * t;
+  const curve = (t: number, p1: number, p2: number) =>
+    3 * (1 - t) * (1 - t) * t * p1 + 3 * (1 - t) * t * t * p2 + t * t * t;
   let low = 0;
   let high = 1;
   for (let i = 0; i < 40; i++) {
@@ -75,8 +96,10 @@ export interface Circle {
 export function blobCircle(blob: Blob, timeMs: number, width: number, height: number): Circle {
   const { place, extent, reach } = blob;
   // The gradient's square sits `reach` further out than the disc's insets on every side.
-  const left = place.left !== undefined ? place.left * width - reach : width - (place.right ?? 0) * width + reach - 2 * extent;
-  const top = place.top !== undefined ? place.top * height - reach : height - (place.bottom ?? 0) * height + reach - 2 * extent;
+  const left =
+    place.left !== undefined ? place.left * width - reach : width - (place.right ?? 0) * width + reach - 2 * extent;
+  const top =
+    place.top !== undefined ? place.top * height - reach : height - (place.bottom ?? 0) * height + reach - 2 * extent;
   const pose = blobPose(blob, timeMs);
   return { x: left + extent + pose.x, y: top + extent + pose.y, radius: extent * pose.scale };
 }

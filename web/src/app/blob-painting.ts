@@ -38,7 +38,8 @@ export function paintBlobs(canvas: HTMLCanvasElement, width: number, height: num
     const [red, green, blue] = colorOf(blob.color, document.documentElement);
     const { x, y, radius } = blobCircle(blob, timeMs, width, height);
     const gradient = context.createRadialGradient(x, y, 0, x, y, radius);
-    for (const { offset, alpha } of blob.stops) gradient.addColorStop(offset, `rgba(${red}, ${green}, ${blue}, ${alpha})`);
+    for (const { offset, alpha } of blob.stops)
+      gradient.addColorStop(offset, `rgba(${red}, ${green}, ${blue}, ${alpha})`);
     context.fillStyle = gradient;
     context.fillRect(x - radius, y - radius, 2 * radius, 2 * radius);
   }

@@ -13,7 +13,9 @@ export function Breadcrumb({ steps }: { steps: readonly BreadcrumbStep[] }) {
       {steps.map((step, i) => (
         <Fragment key={step.to}>
           {i > 0 && <span className="breadcrumb-sep">›</span>}
-          <BreadcrumbLink to={step.to} title={step.label}>{step.label}</BreadcrumbLink>
+          <BreadcrumbLink to={step.to} title={step.label}>
+            {step.label}
+          </BreadcrumbLink>
         </Fragment>
       ))}
     </nav>

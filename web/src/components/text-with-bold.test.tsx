@@ -7,8 +7,21 @@ import { TextWithBold } from "./text-with-bold";
 
 describe("bold spans", () => {
   it.each([
-    ["Narrator: <strong>{{name}}</strong>.", [["Narrator: ", false], ["{{name}}", true], [".", false]]],
-    ["<strong>a</strong><strong>b</strong>", [["a", true], ["b", true]]],
+    [
+      "Narrator: <strong>{{name}}</strong>.",
+      [
+        ["Narrator: ", false],
+        ["{{name}}", true],
+        [".", false],
+      ],
+    ],
+    [
+      "<strong>a</strong><strong>b</strong>",
+      [
+        ["a", true],
+        ["b", true],
+      ],
+    ],
     ["plain", [["plain", false]]],
     ["open <strong>never closed", [["open <strong>never closed", false]]],
     ["", []],

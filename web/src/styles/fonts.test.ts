@@ -23,8 +23,11 @@ describe("Charter", () => {
       const tables = fontTables(bytes);
       const hhea = tables.get("hhea")!;
       const os2 = tables.get("OS/2")!;
-      expect([bytes.readInt16BE(hhea.offset + 6), bytes.readInt16BE(os2.offset + 70)], face).toStrictEqual([-236, -240]);
-      for (const table of [hhea, os2]) expect(fontChecksum(bytes, table.offset, table.length)).toBe(bytes.readUInt32BE(table.entry + 4));
+      expect([bytes.readInt16BE(hhea.offset + 6), bytes.readInt16BE(os2.offset + 70)], face).toStrictEqual([
+        -236, -240,
+      ]);
+      for (const table of [hhea, os2])
+        expect(fontChecksum(bytes, table.offset, table.length)).toBe(bytes.readUInt32BE(table.entry + 4));
       expect(fontChecksum(bytes, 0, bytes.length), face).toBe(0xb1b0afba);
     }
   });
@@ -60,7 +63,7 @@ describe("Lora", () => {
   it("is WOFF2 only, in the Latin, Latin Extended and Cyrillic subsets of the five faces", () => {
     const files = loraRules.map((rule) => {
       expect(rule).toMatch(/src: url\("@fontsource\/lora\/files\/[a-z0-9-]+\.woff2"\) format\("woff2"\);/);
-      expect(rule).not.toContain(".woff\"");
+      expect(rule).not.toContain('.woff"');
       const style = /font-style: (\w+);/.exec(rule)?.[1];
       const weight = /font-weight: (\d+);/.exec(rule)?.[1];
       const file = /lora-([a-z-]+)-(\d+)-(\w+)\.woff2/.exec(rule);
@@ -68,13 +71,17 @@ describe("Lora", () => {
       return `${file?.[1]} ${weight} ${style}`;
     });
     const faces = ["400 normal", "500 normal", "600 normal", "400 italic", "500 italic"];
-    expect(files.sort()).toStrictEqual(["cyrillic", "latin", "latin-ext"].flatMap((subset) => faces.map((face) => `${subset} ${face}`)).sort());
+    expect(files.sort()).toStrictEqual(
+      ["cyrillic", "latin", "latin-ext"].flatMap((subset) => faces.map((face) => `${subset} ${face}`)).sort(),
+    );
   });
 
   it("covers every letter of the interface texts but the Chinese, Japanese and Korean ones", () => {
     const covered = loraRules.flatMap(ranges);
     const sources = [
-      ...readdirSync(new URL("../lib/i18n/locales/", import.meta.url)).map((name) => new URL(`../lib/i18n/locales/${name}`, import.meta.url)),
+      ...readdirSync(new URL("../lib/i18n/locales/", import.meta.url)).map(
+        (name) => new URL(`../lib/i18n/locales/${name}`, import.meta.url),
+      ),
       new URL("../features/sign-in/taglines.ts", import.meta.url),
       new URL("../features/sign-in/about-texts.ts", import.meta.url),
     ];
@@ -83,7 +90,8 @@ describe("Lora", () => {
     for (const source of sources) {
       for (const letter of readFileSync(source, "utf8").match(/\p{L}/gu) ?? []) {
         const code = letter.codePointAt(0) ?? 0;
-        if (!systemFonts.test(letter) && !covered.some(([low, high]) => code >= low && code <= high)) missing.add(letter);
+        if (!systemFonts.test(letter) && !covered.some(([low, high]) => code >= low && code <= high))
+          missing.add(letter);
       }
     }
     expect([...missing]).toStrictEqual([]);

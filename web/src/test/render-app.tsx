@@ -11,6 +11,9 @@ export function renderApp(language: Language = "en") {
 /** An identity token whose payload holds the given claims (the signature is not read). */
 export function idToken(claims: object): string {
   const json = new TextEncoder().encode(JSON.stringify(claims));
-  const payload = btoa(String.fromCharCode(...json)).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+  const payload = btoa(String.fromCharCode(...json))
+    .replace(/\+/g, "-")
+    .replace(/\//g, "_")
+    .replace(/=+$/, "");
   return `eyJhbGciOiJSUzI1NiJ9.${payload}.sig`;
 }

@@ -78,7 +78,11 @@ describe("entry", () => {
     renderScreen();
     expect(await screen.findByText("The structural summary.", { exact: false })).toBeTruthy();
     expect(fake.sent("get_analysis_cache").map((c) => c.args)).toEqual(
-      ["standard", "deep", "structural"].map((analysisType) => ({ manuscriptId: "m1", versionHash: "hash-1", analysisType })),
+      ["standard", "deep", "structural"].map((analysisType) => ({
+        manuscriptId: "m1",
+        versionHash: "hash-1",
+        analysisType,
+      })),
     );
     expect(screen.getByRole("link", { name: "The Harbour Letters" }).getAttribute("href")).toBe("/manuscript/m1");
   });
@@ -140,7 +144,11 @@ describe("entry", () => {
     expect(fake.sent("get_analysis_cache")).toHaveLength(0);
     await chooseInDialog(null, "✦ Run Analysis");
     expect(await screen.findByText("Analysis Summary")).toBeTruthy();
-    expect(fake.sent("run_analysis")[0]?.args).toEqual({ manuscriptId: "m1", accessToken: "tok", analysisType: "standard" });
+    expect(fake.sent("run_analysis")[0]?.args).toEqual({
+      manuscriptId: "m1",
+      accessToken: "tok",
+      analysisType: "standard",
+    });
   });
 
   it("shows a message in place of a result that does not parse, keeping the header", async () => {
@@ -196,7 +204,12 @@ describe("a run", () => {
   });
 
   it.each([
-    ["a fresh balance below the cost", { value: 2 }, "Not enough credits (you have 2, this costs 3). Buy more in Settings.", 2],
+    [
+      "a fresh balance below the cost",
+      { value: 2 },
+      "Not enough credits (you have 2, this costs 3). Buy more in Settings.",
+      2,
+    ],
     ["a failed balance read", { error: "backend unreachable: timeout" }, "backend unreachable: timeout", 10],
   ])("stops before deleting anything on %s", async (_, answer, text, balanceAfter) => {
     storeRows({ standard: analysisRow("standard") });
@@ -249,7 +262,8 @@ describe("a run", () => {
       "delete_analysis_cache_by_type",
       "run_analysis",
       "get_credit_balance",
-    ]);    expect(screen.queryByText("✦ A deep analysis may help")).toBeNull();
+    ]);
+    expect(screen.queryByText("✦ A deep analysis may help")).toBeNull();
   });
 
   it("goes on after the screen is left: the marker is cleared and the balance refreshed", async () => {
@@ -289,7 +303,9 @@ describe("resuming and polling", () => {
 
   it("resumes the progress view where the run is and shows the row once a poll finds it", async () => {
     vi.setSystemTime(1_000_000);
-    useAppStore.setState({ runningAnalysis: { manuscriptId: "m1", type: "standard", startedAt: 1_000_000 - 200_000, resultCleared: true } });
+    useAppStore.setState({
+      runningAnalysis: { manuscriptId: "m1", type: "standard", startedAt: 1_000_000 - 200_000, resultCleared: true },
+    });
     let stored: AnalysisCache | null = null;
     fake.answer("get_analysis_cache", () => stored);
     renderScreen();
@@ -299,7 +315,11 @@ describe("resuming and polling", () => {
     await advance(4999);
     expect(fake.sent("get_analysis_cache")).toHaveLength(0);
     await advance(1);
-    expect(fake.sent("get_analysis_cache")[0]?.args).toEqual({ manuscriptId: "m1", versionHash: "hash-1", analysisType: "standard" });
+    expect(fake.sent("get_analysis_cache")[0]?.args).toEqual({
+      manuscriptId: "m1",
+      versionHash: "hash-1",
+      analysisType: "standard",
+    });
     stored = analysisRow("standard");
     await advance(5000);
     expect(screen.getByText("Analysis Summary")).toBeTruthy();
@@ -311,7 +331,14 @@ describe("resuming and polling", () => {
   it("gives up after three failed reads in a row, leaving the marker", async () => {
     const marker = { manuscriptId: "m1", type: "deep", startedAt: Date.now(), resultCleared: true };
     useAppStore.setState({ runningAnalysis: marker });
-    const replies: (AnalysisCache | null | Error)[] = [new Error("x"), new Error("x"), null, new Error("x"), new Error("x"), new Error("x")];
+    const replies: (AnalysisCache | null | Error)[] = [
+      new Error("x"),
+      new Error("x"),
+      null,
+      new Error("x"),
+      new Error("x"),
+      new Error("x"),
+    ];
     fake.answer("get_analysis_cache", () => {
       const next = replies.shift();
       if (next instanceof Error) throw "connection refused";
@@ -330,7 +357,9 @@ describe("resuming and polling", () => {
   });
 
   it("keeps counting failed reads across a change of language, gives up in the new one, and follows the next", async () => {
-    useAppStore.setState({ runningAnalysis: { manuscriptId: "m1", type: "deep", startedAt: Date.now(), resultCleared: true } });
+    useAppStore.setState({
+      runningAnalysis: { manuscriptId: "m1", type: "deep", startedAt: Date.now(), resultCleared: true },
+    });
     fake.answer("get_analysis_cache", () => {
       throw "connection refused";
     });
@@ -397,7 +426,9 @@ describe("resuming and polling", () => {
   });
 
   it("stops every timer when the screen is left", async () => {
-    useAppStore.setState({ runningAnalysis: { manuscriptId: "m1", type: "standard", startedAt: Date.now(), resultCleared: true } });
+    useAppStore.setState({
+      runningAnalysis: { manuscriptId: "m1", type: "standard", startedAt: Date.now(), resultCleared: true },
+    });
     const router = renderScreen();
     await settle();
     expect(vi.getTimerCount()).toBeGreaterThan(0);

@@ -111,7 +111,11 @@ function AnalysisScreen({ id }: { id: string }) {
       </div>
       <div className="page-body">
         {error !== null && (
-          <ErrorBanner text={noticeText(t, error)} dismissLabel={t("analysis.dismiss")} onDismiss={() => screen.setError(null)} />
+          <ErrorBanner
+            text={noticeText(t, error)}
+            dismissLabel={t("analysis.dismiss")}
+            onDismiss={() => screen.setError(null)}
+          />
         )}
         {body}
       </div>

@@ -11,7 +11,13 @@ const TIP_B = "Drink some water.";
 function renderProgress(wordCount: number | null, type: AnalysisType, initialElapsed?: number) {
   const i18n = createI18n("en");
   i18n.addResourceBundle("en", "translation", { analysis: { tips: [TIP_A, TIP_B] } }, true, true);
-  i18n.addResourceBundle("de", "translation", { analysis: { tips: ["Trinken Sie Tee.", "Gehen Sie spazieren."] } }, true, true);
+  i18n.addResourceBundle(
+    "de",
+    "translation",
+    { analysis: { tips: ["Trinken Sie Tee.", "Gehen Sie spazieren."] } },
+    true,
+    true,
+  );
   const manuscript = { word_count: wordCount } as Manuscript;
   const view = render(
     <I18nextProvider i18n={i18n}>
@@ -24,7 +30,10 @@ function renderProgress(wordCount: number | null, type: AnalysisType, initialEla
 const advance = (ms: number) => act(() => vi.advanceTimersByTime(ms));
 const textOf = (selector: string) => document.querySelector(selector)?.textContent;
 const tipText = () => textOf(".analysis-running-tip")?.replace(/\|$/, "");
-const stepClasses = () => [...document.querySelectorAll(".analysis-running-step")].map((bar) => bar.className.replace("analysis-running-step", "").trim());
+const stepClasses = () =>
+  [...document.querySelectorAll(".analysis-running-step")].map((bar) =>
+    bar.className.replace("analysis-running-step", "").trim(),
+  );
 
 beforeEach(() => {
   vi.useFakeTimers();

@@ -10,7 +10,13 @@ function renderReport(cache: AnalysisCache, props: Partial<AnalysisReportProps> 
   const onRunDeep = vi.fn();
   render(
     <I18nextProvider i18n={createI18n(language)}>
-      <AnalysisReport cache={cache} onRunDeep={onRunDeep} deepAlreadyExists={false} structuralAlreadyExists={false} {...props} />
+      <AnalysisReport
+        cache={cache}
+        onRunDeep={onRunDeep}
+        deepAlreadyExists={false}
+        structuralAlreadyExists={false}
+        {...props}
+      />
     </I18nextProvider>,
   );
   return { onRunDeep };
@@ -21,10 +27,26 @@ const headings = () => screen.queryAllByRole("heading").map((h) => h.textContent
 describe("AnalysisReport sections by type", () => {
   it.each([
     ["standard", ["Characters · 1"]],
-    ["deep", ["Characters · 1", "Continuity Errors · 1", "Dialogue Voices · 1", "Show vs. Tell · 1", "On-the-nose Dialogue · 0"]],
+    [
+      "deep",
+      [
+        "Characters · 1",
+        "Continuity Errors · 1",
+        "Dialogue Voices · 1",
+        "Show vs. Tell · 1",
+        "On-the-nose Dialogue · 0",
+      ],
+    ],
     [
       "structural",
-      ["Characters · 1", "Dialogue Voices · 1", "Pacing Map", "Thematic Analysis", "Dead Weight Scenes · 1", "POV Breaks · 0"],
+      [
+        "Characters · 1",
+        "Dialogue Voices · 1",
+        "Pacing Map",
+        "Thematic Analysis",
+        "Dead Weight Scenes · 1",
+        "POV Breaks · 0",
+      ],
     ],
     ["something else", ["Characters · 1"]],
   ])("a %s row", (type, expected) => {
@@ -106,7 +128,9 @@ describe("AnalysisReport cards", () => {
   ])("a character in %s scenes", (count, meta) => {
     renderReport(
       analysisRow("standard", {
-        character_analyses: JSON.stringify([{ name: "M", scene_count: count, first_appearance: "Chapter 1", last_appearance: "Chapter 2" }]),
+        character_analyses: JSON.stringify([
+          { name: "M", scene_count: count, first_appearance: "Chapter 1", last_appearance: "Chapter 2" },
+        ]),
       }),
     );
     expect(document.querySelector(".analysis-char-meta")?.textContent).toBe(meta);
@@ -119,7 +143,10 @@ describe("AnalysisReport cards", () => {
     expect(within(card).getByText("▼")).toBeTruthy();
     fireEvent.click(card);
     expect(within(card).getByText("Her age shifts by a year.")).toBeTruthy();
-    expect([...card.querySelectorAll(".analysis-rel-tag")].map((tag) => tag.textContent)).toEqual(["Thomas", "Eleanor"]);
+    expect([...card.querySelectorAll(".analysis-rel-tag")].map((tag) => tag.textContent)).toEqual([
+      "Thomas",
+      "Eleanor",
+    ]);
     expect(within(card).getByText("▲")).toBeTruthy();
     fireEvent.click(card);
     expect(within(card).queryByText("Her age shifts by a year.")).toBeNull();
@@ -156,7 +183,9 @@ describe("AnalysisReport cards", () => {
   it("reads members of the wrong kind as empty instead of failing", () => {
     renderReport(
       analysisRow("structural", {
-        character_analyses: JSON.stringify([{ name: { first: "M" }, scene_count: "three", key_relationships: "Thomas" }]),
+        character_analyses: JSON.stringify([
+          { name: { first: "M" }, scene_count: "three", key_relationships: "Thomas" },
+        ]),
         pacing_map: JSON.stringify([{ chapter: 3, tension: "extreme", flag: "Sag" }]),
         thematic_analysis: JSON.stringify({ themes: "none" }),
       }),
@@ -178,7 +207,9 @@ describe("the deep offer", () => {
     const button = screen.queryByRole("button", { name: "✦ Run Deep Analysis" });
     expect(button !== null).toBe(offered);
     if (button) {
-      expect(document.querySelector(".analysis-report")?.lastElementChild?.classList.contains("analysis-deep-offer")).toBe(true);
+      expect(
+        document.querySelector(".analysis-report")?.lastElementChild?.classList.contains("analysis-deep-offer"),
+      ).toBe(true);
       fireEvent.click(button);
       expect(onRunDeep).toHaveBeenCalledOnce();
     }

@@ -30,7 +30,8 @@ export function AnalysisReport({ cache, onRunDeep, deepAlreadyExists, structural
   const parsed = parseAnalysisCache(cache);
   const view = analysisView(cache);
   const shown = new Set(shownSections(parsed, view));
-  const offerDeep = view === "standard" && cache.deep_recommended === true && !deepAlreadyExists && !structuralAlreadyExists;
+  const offerDeep =
+    view === "standard" && cache.deep_recommended === true && !deepAlreadyExists && !structuralAlreadyExists;
 
   return (
     <div className="analysis-report">
@@ -83,7 +84,9 @@ export function AnalysisReport({ cache, onRunDeep, deepAlreadyExists, structural
       )}
 
       {shown.has("pacing") && <PacingMapCard entries={parsed.pacingMap} />}
-      {shown.has("thematic") && parsed.thematicAnalysis !== null && <ThematicSection thematic={parsed.thematicAnalysis} />}
+      {shown.has("thematic") && parsed.thematicAnalysis !== null && (
+        <ThematicSection thematic={parsed.thematicAnalysis} />
+      )}
       {shown.has("deadWeight") && (
         <FindingSection
           headingKey="analysis.report_dead_weight"

@@ -29,7 +29,15 @@ export function canRun(type: AnalysisType, balance: number | null): boolean {
   return balance !== null && balance >= analysisCosts[type];
 }
 
-function BalanceLine({ type, balance, onRefresh }: { type: AnalysisType; balance: number | null; onRefresh: () => void }) {
+function BalanceLine({
+  type,
+  balance,
+  onRefresh,
+}: {
+  type: AnalysisType;
+  balance: number | null;
+  onRefresh: () => void;
+}) {
   const { t } = useTranslation();
   if (balance === null) {
     return (
@@ -58,12 +66,23 @@ function BalanceLine({ type, balance, onRefresh }: { type: AnalysisType; balance
   );
 }
 
-export function AnalysisTypeModal({ preselect, onConfirm, onCancel, creditBalance, onRefreshBalance }: AnalysisTypeModalProps) {
+export function AnalysisTypeModal({
+  preselect,
+  onConfirm,
+  onCancel,
+  creditBalance,
+  onRefreshBalance,
+}: AnalysisTypeModalProps) {
   const { t } = useTranslation();
   const [selected, setSelected] = useState<AnalysisType>(preselect);
 
   return (
-    <Modal labelledBy="analysis-modal-title" onClose={onCancel} overlayClassName="analysis-modal-overlay" className="analysis-modal">
+    <Modal
+      labelledBy="analysis-modal-title"
+      onClose={onCancel}
+      overlayClassName="analysis-modal-overlay"
+      className="analysis-modal"
+    >
       <h2 id="analysis-modal-title" className="analysis-modal-title">
         {t("analysis.modal_title")}
       </h2>

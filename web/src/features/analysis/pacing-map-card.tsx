@@ -20,7 +20,9 @@ function PacingRow({ entry }: { entry: PacingEntry }) {
         <div className="analysis-pacing-chapter">
           {text(entry.chapter)}
           {flag !== "" && (
-            <span className="analysis-pacing-flag">{t(flag === "sag" ? "analysis.pacing_sag" : "analysis.pacing_rush")}</span>
+            <span className="analysis-pacing-flag">
+              {t(flag === "sag" ? "analysis.pacing_sag" : "analysis.pacing_rush")}
+            </span>
           )}
         </div>
         {notes !== "" && <div className="analysis-pacing-notes">{notes}</div>}

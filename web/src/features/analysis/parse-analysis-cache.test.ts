@@ -86,12 +86,24 @@ describe("parseAnalysisCache", () => {
   });
 
   it.each([
-    ["a bare array: all confirmed", JSON.stringify([finding, finding]), { confirmed: [finding, finding], possible: [] }],
+    [
+      "a bare array: all confirmed",
+      JSON.stringify([finding, finding]),
+      { confirmed: [finding, finding], possible: [] },
+    ],
     ["an object with only possible", '{"possible":["a","b","c"]}', { confirmed: [], possible: ["a", "b", "c"] }],
-    ["an object with both", JSON.stringify({ confirmed: [finding], possible: ["p"] }), { confirmed: [finding], possible: ["p"] }],
+    [
+      "an object with both",
+      JSON.stringify({ confirmed: [finding], possible: ["p"] }),
+      { confirmed: [finding], possible: ["p"] },
+    ],
     ["an empty object", "{}", EMPTY_FINDINGS],
     ["members of the wrong kind", '{"confirmed":"x","possible":{"a":1}}', EMPTY_FINDINGS],
-    ["items of the wrong kind", '{"confirmed":[1,null,"x",[],{"issue":"i"}],"possible":["ok",2,null]}', { confirmed: [{ issue: "i" }], possible: ["ok"] }],
+    [
+      "items of the wrong kind",
+      '{"confirmed":[1,null,"x",[],{"issue":"i"}],"possible":["ok",2,null]}',
+      { confirmed: [{ issue: "i" }], possible: ["ok"] },
+    ],
     ["a string", '"none"', EMPTY_FINDINGS],
     ["a number", "3", EMPTY_FINDINGS],
   ])("reads a finding list from %s", (_, column, expected) => {
@@ -101,9 +113,18 @@ describe("parseAnalysisCache", () => {
   });
 
   it.each([
-    ["an object where a list belongs", { character_analyses: '{"name":"A"}', dialogue_analysis: "{}", pacing_map: '{"0":{}}' }],
-    ["a list where a record belongs", { timeline_analysis: "[]", plot_thread_analysis: '[{"notes":"x"}]', thematic_analysis: "[1]" }],
-    ["scalars", { character_analyses: '"text"', timeline_analysis: "42", plot_thread_analysis: "true", pacing_map: "false" }],
+    [
+      "an object where a list belongs",
+      { character_analyses: '{"name":"A"}', dialogue_analysis: "{}", pacing_map: '{"0":{}}' },
+    ],
+    [
+      "a list where a record belongs",
+      { timeline_analysis: "[]", plot_thread_analysis: '[{"notes":"x"}]', thematic_analysis: "[1]" },
+    ],
+    [
+      "scalars",
+      { character_analyses: '"text"', timeline_analysis: "42", plot_thread_analysis: "true", pacing_map: "false" },
+    ],
     ["a report that is not text", { full_report: 7 as unknown as string }],
   ])("reads %s as the section's default", (_, row) => {
     expect(parseAnalysisCache(row)).toEqual(DEFAULTS);

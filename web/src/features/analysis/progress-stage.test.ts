@@ -44,7 +44,12 @@ const reading = ([start, end]: [number, number], total: number) => ({
 describe("progressStage at the pass boundaries", () => {
   it.each(PLANS)("%s words, %s", (words, type, pass3At, first, last, total) => {
     const at = (t: number) => progressStage(t, words, type);
-    expect(at(0)).toEqual({ pass: 1, phaseKey: "analysis.pass1_label", messageKey: "analysis.msg_mapping", values: {} });
+    expect(at(0)).toEqual({
+      pass: 1,
+      phaseKey: "analysis.pass1_label",
+      messageKey: "analysis.msg_mapping",
+      values: {},
+    });
     expect(at(5).messageKey).toBe("analysis.msg_mapping");
     expect(at(6).messageKey).toBe("analysis.msg_guide");
     expect(at(11)).toMatchObject({ pass: 1, messageKey: "analysis.msg_guide" });
@@ -79,11 +84,27 @@ describe("progressStage within the passes", () => {
 
   it.each([
     ["standard", 76, ["analysis.msg_synth_1", "analysis.msg_synth_2", "analysis.msg_synth_3", "analysis.msg_synth_1"]],
-    ["deep", 132, ["analysis.msg_synth_deep_1", "analysis.msg_synth_deep_2", "analysis.msg_synth_2", "analysis.msg_synth_3", "analysis.msg_synth_deep_1"]],
+    [
+      "deep",
+      132,
+      [
+        "analysis.msg_synth_deep_1",
+        "analysis.msg_synth_deep_2",
+        "analysis.msg_synth_2",
+        "analysis.msg_synth_3",
+        "analysis.msg_synth_deep_1",
+      ],
+    ],
     [
       "structural",
       132,
-      ["analysis.msg_synth_structural_1", "analysis.msg_synth_structural_2", "analysis.msg_synth_structural_3", "analysis.msg_synth_3", "analysis.msg_synth_structural_1"],
+      [
+        "analysis.msg_synth_structural_1",
+        "analysis.msg_synth_structural_2",
+        "analysis.msg_synth_structural_3",
+        "analysis.msg_synth_3",
+        "analysis.msg_synth_structural_1",
+      ],
     ],
   ] as [AnalysisType, number, string[]][])("cycles the %s synthesis messages every 15 s", (type, pass3At, messages) => {
     messages.forEach((key, i) => expect(progressStage(pass3At + 15 * i, null, type).messageKey).toBe(key));

@@ -64,7 +64,11 @@ export function readingPlan(wordCount: number | null | undefined, type: Analysis
   return { batches, chapters, chaptersPerBatch, secondsPerBatch: SECONDS_PER_BATCH[type] };
 }
 
-export function progressStage(elapsed: number, wordCount: number | null | undefined, type: AnalysisType): ProgressStage {
+export function progressStage(
+  elapsed: number,
+  wordCount: number | null | undefined,
+  type: AnalysisType,
+): ProgressStage {
   const t = Math.max(0, elapsed);
   const [pass1, pass2, pass3] = PASS_LABELS[type];
   if (t < ORIENTATION_SECONDS) {
@@ -79,9 +83,19 @@ export function progressStage(elapsed: number, wordCount: number | null | undefi
     const start = batch * plan.chaptersPerBatch + 1;
     const end = Math.min((batch + 1) * plan.chaptersPerBatch, plan.chapters);
     if (start === end) {
-      return { pass: 2, phaseKey: pass2, messageKey: "analysis.msg_reading_single", values: { n: start, total: plan.chapters } };
+      return {
+        pass: 2,
+        phaseKey: pass2,
+        messageKey: "analysis.msg_reading_single",
+        values: { n: start, total: plan.chapters },
+      };
     }
-    return { pass: 2, phaseKey: pass2, messageKey: "analysis.msg_reading_range", values: { start, end, total: plan.chapters } };
+    return {
+      pass: 2,
+      phaseKey: pass2,
+      messageKey: "analysis.msg_reading_range",
+      values: { start, end, total: plan.chapters },
+    };
   }
 
   const messages = SYNTHESIS_MESSAGES[type];

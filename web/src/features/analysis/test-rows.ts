@@ -40,7 +40,12 @@ export function analysisRow(type: AnalysisType, over: Partial<AnalysisCache> = {
         key_relationships: ["Thomas", "Eleanor"],
       },
     ]),
-    timeline_analysis: JSON.stringify({ structure: "Linear", pacing: "Brisk", notes: "One autumn", potential_gaps: ["A lost week"] }),
+    timeline_analysis: JSON.stringify({
+      structure: "Linear",
+      pacing: "Brisk",
+      notes: "One autumn",
+      potential_gaps: ["A lost week"],
+    }),
     dialogue_analysis: JSON.stringify([
       { character: "Thomas", voice_description: "Terse.", consistency_notes: "Steady.", sample_quotes: ["Not now."] },
     ]),
@@ -71,7 +76,9 @@ export function analysisRow(type: AnalysisType, over: Partial<AnalysisCache> = {
         { name: "Weather", presence: "central", key_chapters: [] },
       ],
     }),
-    dead_weight_scenes: JSON.stringify([{ chapter: "Chapter 2", scene: "The kitchen", issue: "Repeats", suggestion: "Merge" }]),
+    dead_weight_scenes: JSON.stringify([
+      { chapter: "Chapter 2", scene: "The kitchen", issue: "Repeats", suggestion: "Merge" },
+    ]),
     pov_breaks: JSON.stringify({ confirmed: [], possible: ["The window scene"] }),
     ...over,
   };

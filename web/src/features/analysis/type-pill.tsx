@@ -29,12 +29,7 @@ export function TypePill({ type, next, onClick }: TypePillProps) {
   const className = type === "standard" ? "analysis-type-pill" : "analysis-type-pill pill-accent";
   if (!toggle) return <span className={className}>{label}</span>;
   return (
-    <button
-      type="button"
-      className={className}
-      data-tooltip={t(TOGGLE_TOOLTIPS[next])}
-      onClick={onClick}
-    >
+    <button type="button" className={className} data-tooltip={t(TOGGLE_TOOLTIPS[next])} onClick={onClick}>
       {label}
     </button>
   );

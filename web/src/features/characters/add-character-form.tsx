@@ -56,7 +56,8 @@ export function AddCharacterForm({ onAdd }: Props) {
         </label>
         <label className="cr-add-field">
           <span className="cr-add-label">
-            {t("characters.add_aliases_label")} <span className="cr-add-optional">{t("characters.add_aliases_optional")}</span>
+            {t("characters.add_aliases_label")}{" "}
+            <span className="cr-add-optional">{t("characters.add_aliases_optional")}</span>
           </span>
           <input
             className="cr-add-input"

@@ -30,13 +30,22 @@ const person = (id: string, name: string, verified: boolean, fields: Partial<Cha
 // In the back end's order: most appearances first.
 const CAST = [
   person("c1", "Margaret", true, { total_appearances: 7 }),
-  person("p1", "Harbour", false, { total_appearances: 3, context_snippets: '["at the Harbour that morning","the Harbour fog"]' }),
+  person("p1", "Harbour", false, {
+    total_appearances: 3,
+    context_snippets: '["at the Harbour that morning","the Harbour fog"]',
+  }),
   person("c2", "Thomas", true, { total_appearances: 5, aliases: "Tom, Tommy" }),
   person("p2", "Eleanor", false, { total_appearances: null, aliases: "Nell" }),
 ];
 
-async function open(cast: Character[] = CAST, perspective: string | null = "first_person", narrator: string | null = null) {
-  fake.answer("get_manuscript", { value: manuscriptRecord({ id: "m1", title: "Tides", narrative_perspective: perspective, narrator_name: narrator }) });
+async function open(
+  cast: Character[] = CAST,
+  perspective: string | null = "first_person",
+  narrator: string | null = null,
+) {
+  fake.answer("get_manuscript", {
+    value: manuscriptRecord({ id: "m1", title: "Tides", narrative_perspective: perspective, narrator_name: narrator }),
+  });
   fake.answer("get_characters", { value: cast });
   const rendered = renderScreen("/manuscript/:id/characters", <CharactersPage />, "/manuscript/m1/characters");
   await screen.findByRole("heading", { level: 1, name: "Characters" });
@@ -46,11 +55,15 @@ async function open(cast: Character[] = CAST, perspective: string | null = "firs
 const pendingNames = () => [...document.querySelectorAll(".cr-pending-name")].map((e) => e.textContent);
 const confirmedRows = () =>
   [...document.querySelectorAll(".cr-confirmed-row")].map(
-    (row) => `${row.querySelector(".cr-confirmed-name")?.textContent} | ${row.querySelector(".cr-confirmed-meta")?.textContent}`,
+    (row) =>
+      `${row.querySelector(".cr-confirmed-name")?.textContent} | ${row.querySelector(".cr-confirmed-meta")?.textContent}`,
   );
-const card = (name: string) => screen.getByText(name, { selector: ".cr-pending-name" }).closest(".cr-pending-card") as HTMLElement;
+const card = (name: string) =>
+  screen.getByText(name, { selector: ".cr-pending-name" }).closest(".cr-pending-card") as HTMLElement;
 const row = (name: string) =>
-  [...document.querySelectorAll<HTMLElement>(".cr-confirmed-row")].find((r) => r.querySelector(".cr-confirmed-name")?.firstChild?.textContent === name)!;
+  [...document.querySelectorAll<HTMLElement>(".cr-confirmed-row")].find(
+    (r) => r.querySelector(".cr-confirmed-name")?.firstChild?.textContent === name,
+  )!;
 const click = (element: HTMLElement, name: string) => fireEvent.click(within(element).getByRole("button", { name }));
 
 describe("character review: what it shows", () => {
@@ -76,7 +89,10 @@ describe("character review: what it shows", () => {
     [1, "1 appearance", "1 appearance"],
     [5, "5 appearances", "5 appearances"],
   ])("%s appearances read %j when pending and %j when confirmed", async (count, pending, confirmed) => {
-    await open([person("p", "Pending", false, { total_appearances: count }), person("c", "Done", true, { total_appearances: count })]);
+    await open([
+      person("p", "Pending", false, { total_appearances: count }),
+      person("c", "Done", true, { total_appearances: count }),
+    ]);
     expect(document.querySelector(".cr-pending-meta")?.textContent).toBe(pending);
     expect(document.querySelector(".cr-confirmed-meta")?.textContent).toBe(confirmed);
   });
@@ -114,27 +130,67 @@ describe("character review: each command's effect on the screen", () => {
   const addSteps: Step = () => {
     click(document.body, "+ Add character manually");
     fireEvent.change(screen.getByPlaceholderText("e.g. El Chaleco"), { target: { value: "  Quayside " } });
-    fireEvent.change(screen.getByPlaceholderText("e.g. El Chaleco Verde, El tipo del chaleco"), { target: { value: " Quay " } });
+    fireEvent.change(screen.getByPlaceholderText("e.g. El Chaleco Verde, El tipo del chaleco"), {
+      target: { value: " Quay " },
+    });
     click(document.body, "Add");
   };
   const cases: [string, string, Step, object, unknown, string[], string[]][] = [
     // name, command, user steps, arguments sent, reply, pending names after, confirmed rows after
-    ["approve", "approve_character", ({ card }) => click(card("Harbour"), "✓ Approve"), { characterId: "p1" }, null, ["Eleanor"],
-      ["Margaret | 7 appearances", "Harbour | 3 appearances", "Thomas | 5 appearances · Tom, Tommy"]],
-    ["delete a pending name", "delete_character", ({ card }) => click(card("Eleanor"), "Delete"), { characterId: "p2" }, null, ["Harbour"],
-      ["Margaret | 7 appearances", "Thomas | 5 appearances · Tom, Tommy"]],
-    ["remove a confirmed one", "delete_character", ({ row }) => click(row("Margaret"), "Delete"), { characterId: "c1" }, null, ["Harbour", "Eleanor"],
-      ["Thomas | 5 appearances · Tom, Tommy"]],
-    ["merge", "merge_characters", ({ card }) => {
-      click(card("Harbour"), "Merge into…");
-      fireEvent.change(within(card("Harbour")).getByRole("combobox"), { target: { value: "c2" } });
-      click(card("Harbour"), "Merge");
-    }, { sourceId: "p1", targetId: "c2" }, null, ["Eleanor"],
-      ["Margaret | 7 appearances", "Thomas | 8 appearances · Tom, Tommy"]],
-    ["add", "add_character", addSteps, { manuscriptId: "m1", name: "Quayside", aliases: "Quay" }, added, ["Harbour", "Eleanor"],
-      ["Quayside | Added manually · Quay", "Margaret | 7 appearances", "Thomas | 5 appearances · Tom, Tommy"]],
+    [
+      "approve",
+      "approve_character",
+      ({ card }) => click(card("Harbour"), "✓ Approve"),
+      { characterId: "p1" },
+      null,
+      ["Eleanor"],
+      ["Margaret | 7 appearances", "Harbour | 3 appearances", "Thomas | 5 appearances · Tom, Tommy"],
+    ],
+    [
+      "delete a pending name",
+      "delete_character",
+      ({ card }) => click(card("Eleanor"), "Delete"),
+      { characterId: "p2" },
+      null,
+      ["Harbour"],
+      ["Margaret | 7 appearances", "Thomas | 5 appearances · Tom, Tommy"],
+    ],
+    [
+      "remove a confirmed one",
+      "delete_character",
+      ({ row }) => click(row("Margaret"), "Delete"),
+      { characterId: "c1" },
+      null,
+      ["Harbour", "Eleanor"],
+      ["Thomas | 5 appearances · Tom, Tommy"],
+    ],
+    [
+      "merge",
+      "merge_characters",
+      ({ card }) => {
+        click(card("Harbour"), "Merge into…");
+        fireEvent.change(within(card("Harbour")).getByRole("combobox"), { target: { value: "c2" } });
+        click(card("Harbour"), "Merge");
+      },
+      { sourceId: "p1", targetId: "c2" },
+      null,
+      ["Eleanor"],
+      ["Margaret | 7 appearances", "Thomas | 8 appearances · Tom, Tommy"],
+    ],
+    [
+      "add",
+      "add_character",
+      addSteps,
+      { manuscriptId: "m1", name: "Quayside", aliases: "Quay" },
+      added,
+      ["Harbour", "Eleanor"],
+      ["Quayside | Added manually · Quay", "Margaret | 7 appearances", "Thomas | 5 appearances · Tom, Tommy"],
+    ],
   ];
-  const before = { pending: ["Harbour", "Eleanor"], confirmed: ["Margaret | 7 appearances", "Thomas | 5 appearances · Tom, Tommy"] };
+  const before = {
+    pending: ["Harbour", "Eleanor"],
+    confirmed: ["Margaret | 7 appearances", "Thomas | 5 appearances · Tom, Tommy"],
+  };
 
   it.each(cases)("%s applies its change on success", async (_name, cmd, steps, args, reply, pending, confirmed) => {
     fake.answer(cmd, { value: reply });
@@ -190,7 +246,9 @@ describe("character review: the add form", () => {
     fireEvent.change(nameInput(), { target: { value: "Ann" } });
     fireEvent.change(aliasInput(), { target: { value: "   " } });
     fireEvent.submit(nameInput().form!);
-    await waitFor(() => expect(fake.sent("add_character")[0]?.args).toStrictEqual({ manuscriptId: "m1", name: "Ann", aliases: null }));
+    await waitFor(() =>
+      expect(fake.sent("add_character")[0]?.args).toStrictEqual({ manuscriptId: "m1", name: "Ann", aliases: null }),
+    );
     // Done: the form closes, and opens empty next time.
     fireEvent.click(await screen.findByRole("button", { name: "+ Add character manually" }));
     expect([nameInput().value, aliasInput().value]).toStrictEqual(["", ""]);
@@ -219,7 +277,10 @@ describe("character review: the add form", () => {
 
 describe("character review: the narrator", () => {
   const hint = () => document.querySelector(".cr-narrator-hint");
-  const badges = () => [...document.querySelectorAll(".cr-narrator-badge")].map((b) => b.closest(".cr-confirmed-row")?.querySelector(".cr-confirmed-name")?.firstChild?.textContent);
+  const badges = () =>
+    [...document.querySelectorAll(".cr-narrator-badge")].map(
+      (b) => b.closest(".cr-confirmed-row")?.querySelector(".cr-confirmed-name")?.firstChild?.textContent,
+    );
 
   it("is offered only for a first-person manuscript", async () => {
     await open(CAST, "third_person", "Margaret");
@@ -231,7 +292,9 @@ describe("character review: the narrator", () => {
 
   it("is set, moved and cleared through set_narrator, and the screen follows each answer", async () => {
     await open();
-    expect(hint()?.textContent).toBe("This manuscript is written in first person. Set the narrator so the AI knows who the protagonist is.");
+    expect(hint()?.textContent).toBe(
+      "This manuscript is written in first person. Set the narrator so the AI knows who the protagonist is.",
+    );
     expect(screen.getAllByRole("button", { name: "Set narrator" })).toHaveLength(2);
 
     click(row("Thomas"), "Set narrator");
@@ -247,7 +310,11 @@ describe("character review: the narrator", () => {
 
     click(row("Margaret"), "★ Narrator");
     await waitFor(() => expect(badges()).toStrictEqual([]));
-    expect(fake.sent("set_narrator").map((c) => (c.args as { narratorName: unknown }).narratorName)).toStrictEqual(["Thomas", "Margaret", null]);
+    expect(fake.sent("set_narrator").map((c) => (c.args as { narratorName: unknown }).narratorName)).toStrictEqual([
+      "Thomas",
+      "Margaret",
+      null,
+    ]);
 
     click(row("Thomas"), "Set narrator");
     await waitFor(() => expect(badges()).toStrictEqual(["Thomas"]));

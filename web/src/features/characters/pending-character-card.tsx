@@ -54,7 +54,9 @@ export function PendingCharacterCard({ character, allCharacters, onApprove, onDe
             className="cr-merge-select"
             aria-label={t("characters.merge_into")}
             autoFocus
-            value={target} onChange={(e) => setTarget(e.target.value)}>
+            value={target}
+            onChange={(e) => setTarget(e.target.value)}
+          >
             <option value="">{t("characters.merge_into")}</option>
             {targets.map((c) => (
               <option key={c.id} value={c.id}>

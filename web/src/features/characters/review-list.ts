@@ -23,7 +23,9 @@ export function merged(list: Character[], sourceId: string, targetId: string): C
   const extra = source?.total_appearances ?? 0;
   return list
     .filter((c) => c.id !== sourceId)
-    .map((c) => (c.id === targetId ? { ...c, total_appearances: (c.total_appearances ?? 0) + extra, nlp_verified: true } : c));
+    .map((c) =>
+      c.id === targetId ? { ...c, total_appearances: (c.total_appearances ?? 0) + extra, nlp_verified: true } : c,
+    );
 }
 
 export const added = (list: Character[], character: Character): Character[] => [character, ...list];

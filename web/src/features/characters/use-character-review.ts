@@ -41,9 +41,17 @@ export function useCharacterReview(manuscriptId: string) {
     }
   }
 
-  const approve = (id: string) => run(() => approveCharacter(id), () => setCharacters((l) => approved(l, id)));
+  const approve = (id: string) =>
+    run(
+      () => approveCharacter(id),
+      () => setCharacters((l) => approved(l, id)),
+    );
 
-  const remove = (id: string) => run(() => deleteCharacter(id), () => setCharacters((l) => removed(l, id)));
+  const remove = (id: string) =>
+    run(
+      () => deleteCharacter(id),
+      () => setCharacters((l) => removed(l, id)),
+    );
 
   const merge = (sourceId: string, targetId: string) =>
     run(

@@ -14,7 +14,8 @@ beforeEach(() => {
   setCurrentAccessToken("at-7");
 });
 
-const renderLibrary = (options?: Parameters<typeof renderScreen>[3]) => renderScreen("/library", <LibraryPage />, "/library", options);
+const renderLibrary = (options?: Parameters<typeof renderScreen>[3]) =>
+  renderScreen("/library", <LibraryPage />, "/library", options);
 
 const cards = () => document.querySelectorAll(".manuscript-card");
 
@@ -36,7 +37,9 @@ describe("library screen", () => {
     [1, "1 manuscript"],
     [2, "2 manuscripts"],
   ])("%i manuscripts give the subtitle %j", async (count, subtitle) => {
-    fake.answer("get_manuscripts", { value: Array.from({ length: count }, (_, i) => manuscriptRecord({ id: `m${i}` })) });
+    fake.answer("get_manuscripts", {
+      value: Array.from({ length: count }, (_, i) => manuscriptRecord({ id: `m${i}` })),
+    });
     renderLibrary();
     const shown = () => [
       document.querySelector(".page-subtitle")?.textContent,
@@ -52,7 +55,8 @@ describe("library screen", () => {
     fake.answer("get_manuscripts", () => read.promise);
     // What was drawn and taken away again: removed nodes keep the text they had on screen.
     const drawn: string[] = [];
-    const gone = (records: MutationRecord[]) => records.flatMap((record) => [...record.removedNodes].map((node) => node.textContent ?? ""));
+    const gone = (records: MutationRecord[]) =>
+      records.flatMap((record) => [...record.removedNodes].map((node) => node.textContent ?? ""));
     const watch = new MutationObserver((records) => drawn.push(...gone(records)));
     watch.observe(document.body, { childList: true, subtree: true });
     renderLibrary();
@@ -107,7 +111,14 @@ describe("library screen", () => {
   it("shows pills only for present values and a translated unknown author", async () => {
     fake.answer("get_manuscripts", {
       value: [
-        manuscriptRecord({ id: "a", title: "Full", author: "Jo March", word_count: 123456, file_format: "scriv", language_code: "de" }),
+        manuscriptRecord({
+          id: "a",
+          title: "Full",
+          author: "Jo March",
+          word_count: 123456,
+          file_format: "scriv",
+          language_code: "de",
+        }),
         manuscriptRecord({ id: "b", title: "Bare", word_count: null, file_format: null, language_code: null }),
       ],
     });
@@ -150,7 +161,9 @@ describe("library screen", () => {
     const first = await screen.findByRole("button", { name: "Import your first manuscript" });
     fireEvent.click(first);
     await waitFor(() => expect(screen.getAllByRole("button", { name: "Importing…" })).toHaveLength(2));
-    screen.getAllByRole("button", { name: "Importing…" }).forEach((b) => expect((b as HTMLButtonElement).disabled).toBe(true));
+    screen
+      .getAllByRole("button", { name: "Importing…" })
+      .forEach((b) => expect((b as HTMLButtonElement).disabled).toBe(true));
 
     await act(async () => imported.resolve(manuscriptRecord({ id: "new" })));
     expect(fake.sent("import_manuscript")[0]?.args).toStrictEqual({ filePath: "/home/w/novel.docx" });
@@ -212,7 +225,8 @@ describe("library screen", () => {
       okButtonLabel: "Delete",
       cancelButtonLabel: "Cancel",
     });
-    if (reply) await waitFor(() => expect(fake.sent("delete_manuscript").map((c) => c.args)).toStrictEqual([{ id: "a" }]));
+    if (reply)
+      await waitFor(() => expect(fake.sent("delete_manuscript").map((c) => c.args)).toStrictEqual([{ id: "a" }]));
     if (banner) expect((await screen.findByRole("alert")).textContent).toContain(banner);
     await waitFor(() => expect(cards()).toHaveLength(left));
     await act(async () => {});

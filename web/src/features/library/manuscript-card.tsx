@@ -21,7 +21,9 @@ export const ManuscriptCard = memo(function ManuscriptCard({ manuscript, onOpen,
         {author ?? t("library.unknown_author")}
       </div>
       <div className="manuscript-card-meta">
-        {word_count !== null && <span className="meta-pill">{t("library.words", { count: word_count.toLocaleString() })}</span>}
+        {word_count !== null && (
+          <span className="meta-pill">{t("library.words", { count: word_count.toLocaleString() })}</span>
+        )}
         {file_format !== null && <span className="meta-pill neutral">.{file_format}</span>}
         {language_code !== null && <span className="meta-pill neutral">{language_code.toUpperCase()}</span>}
       </div>

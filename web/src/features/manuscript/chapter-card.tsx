@@ -13,7 +13,9 @@ export function ChapterCard({ group, wordTotal }: { group: ChapterGroup; wordTot
         <div className="chapter-card-body">
           <div className="chapter-card-top">
             <span className="chapter-card-label">
-              {group.number !== null ? t("manuscript.chapter", { n: group.number }) : t("manuscript.chapter_unlabelled")}
+              {group.number !== null
+                ? t("manuscript.chapter", { n: group.number })
+                : t("manuscript.chapter_unlabelled")}
             </span>
             <span className="chapter-card-meta">
               <span>
@@ -35,14 +37,20 @@ export function ChapterCard({ group, wordTotal }: { group: ChapterGroup; wordTot
                   <span className="chapter-scene-title">{scene.title ?? `Scene ${scene.scene_number ?? i + 1}`}</span>
                   {scene.synopsis !== null && <span className="chapter-scene-synopsis">{scene.synopsis}</span>}
                 </div>
-                {scene.word_count !== null && <span className="chapter-scene-wc">{scene.word_count.toLocaleString()} w</span>}
+                {scene.word_count !== null && (
+                  <span className="chapter-scene-wc">{scene.word_count.toLocaleString()} w</span>
+                )}
               </div>
             ))}
           </div>
           {group.characterNames.length > 0 && (
             <div className="chapter-chars">
               {group.characterNames.map((name) => (
-                <span key={name} className="chapter-char-tag" style={{ color: group.color, background: `${group.color}18` }}>
+                <span
+                  key={name}
+                  className="chapter-char-tag"
+                  style={{ color: group.color, background: `${group.color}18` }}
+                >
                   {name}
                 </span>
               ))}

@@ -16,7 +16,11 @@ const scene = (id: string, chapter: number | null, position: number | null, word
   synopsis: null,
 });
 
-const link = (sceneId: string, name: string): SceneCharacter => ({ scene_id: sceneId, character_id: `c-${name}`, canonical_name: name });
+const link = (sceneId: string, name: string): SceneCharacter => ({
+  scene_id: sceneId,
+  character_id: `c-${name}`,
+  canonical_name: name,
+});
 
 const shape = (scenes: Scene[], links: SceneCharacter[] = []) =>
   groupScenesByChapter(scenes, links).map((g) => ({
@@ -47,7 +51,13 @@ describe("groupScenesByChapter", () => {
   it("lists each character name once per chapter, in scene order and then link order", () => {
     const scenes = [scene("s2", 1, 2), scene("s1", 1, 1), scene("t1", 2, 3)];
     // Links come ordered by scene id, not by position.
-    const links = [link("s1", "Thomas"), link("s1", "Margaret"), link("s2", "Eleanor"), link("s2", "Thomas"), link("t1", "Thomas")];
+    const links = [
+      link("s1", "Thomas"),
+      link("s1", "Margaret"),
+      link("s2", "Eleanor"),
+      link("s2", "Thomas"),
+      link("t1", "Thomas"),
+    ];
     expect(shape(scenes, links).map((g) => g.names)).toStrictEqual([["Thomas", "Margaret", "Eleanor"], ["Thomas"]]);
   });
 

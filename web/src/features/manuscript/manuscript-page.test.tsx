@@ -26,7 +26,12 @@ const scene = (id: string, fields: Partial<Scene>): Scene => ({
   ...fields,
 });
 
-const character = (id: string, name: string, appearances: number | null, archetype: string | null = null): Character => ({
+const character = (
+  id: string,
+  name: string,
+  appearances: number | null,
+  archetype: string | null = null,
+): Character => ({
   id,
   manuscript_id: "m1",
   canonical_name: name,
@@ -41,7 +46,11 @@ const character = (id: string, name: string, appearances: number | null, archety
   context_snippets: null,
 });
 
-const link = (sceneId: string, name: string): SceneCharacter => ({ scene_id: sceneId, character_id: name, canonical_name: name });
+const link = (sceneId: string, name: string): SceneCharacter => ({
+  scene_id: sceneId,
+  character_id: name,
+  canonical_name: name,
+});
 
 function serve(manuscript: unknown, scenes: Scene[] = [], characters: Character[] = [], links: SceneCharacter[] = []) {
   fake.answer("get_manuscript", { value: manuscript });
@@ -70,7 +79,8 @@ describe("manuscript screen", () => {
     );
     renderPage();
     await screen.findByText("Tides");
-    for (const cmd of ["get_manuscript", "get_scenes", "get_characters", "get_scene_characters"]) expect(fake.sent(cmd)).toHaveLength(1);
+    for (const cmd of ["get_manuscript", "get_scenes", "get_characters", "get_scene_characters"])
+      expect(fake.sent(cmd)).toHaveLength(1);
     expect(fake.sent("get_manuscript")[0]?.args).toStrictEqual({ id: "m1" });
     expect(fake.sent("get_scenes")[0]?.args).toStrictEqual({ manuscriptId: "m1" });
 
@@ -154,7 +164,9 @@ describe("editing the title and the author in place", () => {
     renderPage();
     const views = await screen.findAllByTitle("Click to edit");
     fireEvent.click(views[field === "title" ? 0 : 1]!);
-    const input = document.querySelector<HTMLInputElement>(field === "title" ? ".inline-edit-title" : ".inline-edit-author")!;
+    const input = document.querySelector<HTMLInputElement>(
+      field === "title" ? ".inline-edit-title" : ".inline-edit-author",
+    )!;
     expect(document.activeElement).toBe(input);
     expect(input.value).toBe(field === "title" ? current : (current ?? ""));
     expect([input.selectionStart, input.selectionEnd]).toStrictEqual([0, input.value.length]);
@@ -166,7 +178,9 @@ describe("editing the title and the author in place", () => {
       fireEvent.blur(input);
     });
     await waitFor(() => expect(document.querySelector("input")).toBeNull());
-    expect(fake.sent("update_manuscript").map((c) => c.args)).toStrictEqual(sent === null ? [] : [{ manuscriptId: "m1", ...(sent as object) }]);
+    expect(fake.sent("update_manuscript").map((c) => c.args)).toStrictEqual(
+      sent === null ? [] : [{ manuscriptId: "m1", ...(sent as object) }],
+    );
     const view = screen.getAllByTitle("Click to edit")[field === "title" ? 0 : 1];
     expect(view?.textContent).toBe(shown);
     expect(fake.sent("get_manuscript")).toHaveLength(1);
@@ -175,22 +189,27 @@ describe("editing the title and the author in place", () => {
   it.each([
     ["Enter", "Enter", { title: "Ebb", author: "Jo" }, "Ebb"],
     [" ", "Escape", null, "Tides"],
-  ])("opens on %j from the keyboard, ends on %s and gives focus back to the text", async (openKey, endKey, sent, shown) => {
-    serve(manuscriptRecord({ id: "m1", title: "Tides", author: "Jo" }));
-    renderPage();
-    const title = (await screen.findAllByRole("button", { name: "Tides" }))[0]!;
-    expect(title.tabIndex).toBe(0);
-    title.focus();
-    fireEvent.keyDown(title, { key: openKey });
-    const input = document.querySelector<HTMLInputElement>(".inline-edit-title")!;
-    expect(document.activeElement).toBe(input);
-    fireEvent.change(input, { target: { value: "Ebb" } });
-    await act(async () => fireEvent.keyDown(input, { key: endKey }));
-    await waitFor(() => expect(document.querySelector("input")).toBeNull());
-    expect(fake.sent("update_manuscript").map((c) => c.args)).toStrictEqual(sent === null ? [] : [{ manuscriptId: "m1", ...sent }]);
-    expect(document.activeElement?.textContent).toBe(shown);
-    expect(document.activeElement?.getAttribute("role")).toBe("button");
-  });
+  ])(
+    "opens on %j from the keyboard, ends on %s and gives focus back to the text",
+    async (openKey, endKey, sent, shown) => {
+      serve(manuscriptRecord({ id: "m1", title: "Tides", author: "Jo" }));
+      renderPage();
+      const title = (await screen.findAllByRole("button", { name: "Tides" }))[0]!;
+      expect(title.tabIndex).toBe(0);
+      title.focus();
+      fireEvent.keyDown(title, { key: openKey });
+      const input = document.querySelector<HTMLInputElement>(".inline-edit-title")!;
+      expect(document.activeElement).toBe(input);
+      fireEvent.change(input, { target: { value: "Ebb" } });
+      await act(async () => fireEvent.keyDown(input, { key: endKey }));
+      await waitFor(() => expect(document.querySelector("input")).toBeNull());
+      expect(fake.sent("update_manuscript").map((c) => c.args)).toStrictEqual(
+        sent === null ? [] : [{ manuscriptId: "m1", ...sent }],
+      );
+      expect(document.activeElement?.textContent).toBe(shown);
+      expect(document.activeElement?.getAttribute("role")).toBe("button");
+    },
+  );
 
   it("a failed save replaces the screen with the back end's text", async () => {
     serve(manuscriptRecord({ id: "m1", title: "Tides" }));

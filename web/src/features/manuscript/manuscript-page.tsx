@@ -23,7 +23,8 @@ export function ManuscriptPage() {
   const { id = "" } = useParams();
   const { t } = useTranslation();
   const navigate = useNavigate();
-  const { manuscript, scenes, characters, links, loading, error, setError, patchManuscript } = useManuscriptOverview(id);
+  const { manuscript, scenes, characters, links, loading, error, setError, patchManuscript } =
+    useManuscriptOverview(id);
   // A save sends the other field as it stands at that moment, not as it stood when the editor opened.
   const latest = useRef<Manuscript | null>(null);
   useLayoutEffect(() => {

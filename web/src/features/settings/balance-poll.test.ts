@@ -61,7 +61,11 @@ describe("balance poll", () => {
 
   it("can be ended early", async () => {
     let sent = 0;
-    const stop = startBalancePoll({ before: 0, fetchBalance: () => (sent++, Promise.resolve()), currentBalance: () => 0 });
+    const stop = startBalancePoll({
+      before: 0,
+      fetchBalance: () => (sent++, Promise.resolve()),
+      currentBalance: () => 0,
+    });
     await vi.advanceTimersByTimeAsync(POLL_INTERVAL_MS);
     stop();
     await vi.advanceTimersByTimeAsync(POLL_INTERVAL_MS * 5);

@@ -3,7 +3,10 @@ import { checkoutErrorKey } from "./checkout-error";
 
 describe("checkout error message", () => {
   it.each([
-    ["backend unreachable: error sending request for url (https://api/v1/credits/checkout)", "settings.credits_checkout_error_network"],
+    [
+      "backend unreachable: error sending request for url (https://api/v1/credits/checkout)",
+      "settings.credits_checkout_error_network",
+    ],
     ["backend unreachable: ", "settings.credits_checkout_error_network"],
     ["backend error 401: unauthorized", "settings.credits_checkout_error_auth"],
     ["backend error 403: ", "settings.credits_checkout_error_auth"],

@@ -53,7 +53,9 @@ export function CreditsCard() {
           <button
             key={pack.id}
             type="button"
-            className={pack.id === selected ? "settings-choice settings-pack is-selected" : "settings-choice settings-pack"}
+            className={
+              pack.id === selected ? "settings-choice settings-pack is-selected" : "settings-choice settings-pack"
+            }
             aria-pressed={pack.id === selected}
             onClick={() => setSelected(pack.id)}
           >
@@ -67,7 +69,12 @@ export function CreditsCard() {
         ))}
       </div>
       {status === "error" && messageKey !== null && <p className="settings-checkout-error">{t(messageKey)}</p>}
-      <button type="button" className="btn btn-primary settings-checkout" disabled={status === "loading"} onClick={() => void checkout()}>
+      <button
+        type="button"
+        className="btn btn-primary settings-checkout"
+        disabled={status === "loading"}
+        onClick={() => void checkout()}
+      >
         {t("settings.credits_checkout")}
       </button>
     </div>

@@ -68,12 +68,19 @@ export function FeedbackSection() {
             {status === "sent" && <span className="is-sent">{t("settings.feedback_sent")}</span>}
             {status === "error" && <span className="is-error">{t(messageKey)}</span>}
             {status === "idle" && (
-              <span className={counter.nearLimit ? "settings-feedback-counter is-near-limit" : "settings-feedback-counter"}>
+              <span
+                className={counter.nearLimit ? "settings-feedback-counter is-near-limit" : "settings-feedback-counter"}
+              >
                 {counter.label}
               </span>
             )}
           </span>
-          <button type="button" className="btn btn-primary settings-nowrap" disabled={locked} onClick={() => void send()}>
+          <button
+            type="button"
+            className="btn btn-primary settings-nowrap"
+            disabled={locked}
+            onClick={() => void send()}
+          >
             {status === "sending" ? (
               <>
                 <span className="spinner" /> {t("settings.feedback_sending")}

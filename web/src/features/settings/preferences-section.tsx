@@ -73,7 +73,10 @@ export function PreferencesSection({ onSaved }: { onSaved(): void }) {
         </div>
         <select
           aria-labelledby="settings-language-label"
-          className="settings-select" value={currentLanguage} onChange={chooseLanguage}>
+          className="settings-select"
+          value={currentLanguage}
+          onChange={chooseLanguage}
+        >
           {LANGUAGES.map((code) => (
             <option key={code} value={code}>
               {t(`settings.lang_${code}`)}

@@ -74,7 +74,18 @@ describe("settings: preferences", () => {
     await flush();
     const select = screen.getByRole<HTMLSelectElement>("combobox", { name: "Interface language" });
     expect(select.value).toBe("en");
-    expect([...select.options].map((o) => o.value)).toEqual(["en", "es", "fr", "de", "it", "ja", "ko", "pt", "ru", "zh"]);
+    expect([...select.options].map((o) => o.value)).toEqual([
+      "en",
+      "es",
+      "fr",
+      "de",
+      "it",
+      "ja",
+      "ko",
+      "pt",
+      "ru",
+      "zh",
+    ]);
     fireEvent.change(select, { target: { value: "de" } });
     expect(i18n.language).toBe("de");
     expect(screen.getByRole("heading", { level: 1, name: "Einstellungen" })).toBeTruthy();
@@ -172,7 +183,9 @@ describe("settings: account and credits", () => {
     await advance(20_000);
     const polls = fake.sent("get_credit_balance").slice(1);
     expect(polls).toHaveLength(3);
-    expect(polls.every((c) => JSON.stringify(c.args) === '{"accessToken":"at-1","email":"zoe@example.com"}')).toBe(true);
+    expect(polls.every((c) => JSON.stringify(c.args) === '{"accessToken":"at-1","email":"zoe@example.com"}')).toBe(
+      true,
+    );
     expect(useAppStore.getState().creditBalance).toBe(5);
   });
 
@@ -201,7 +214,10 @@ describe("settings: feedback", () => {
     fireEvent.change(field(), { target: { value: "  More genres, please.  " } });
     expect(screen.getByText("24/2000")).toBeTruthy();
     fireEvent.click(button("Send"));
-    expect(fake.sent("submit_feedback")[0]?.args).toStrictEqual({ body: "  More genres, please.  ", accessToken: "at-1" });
+    expect(fake.sent("submit_feedback")[0]?.args).toStrictEqual({
+      body: "  More genres, please.  ",
+      accessToken: "at-1",
+    });
     expect(button("Sending…").disabled).toBe(true);
     expect(field().disabled).toBe(true);
     await act(async () => done());

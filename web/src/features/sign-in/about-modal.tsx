@@ -29,7 +29,13 @@ export function AboutModal({ initialLang, onClose }: AboutModalProps) {
   const sections = [text.what, text.how, text.privacy];
 
   return (
-    <Modal labelledBy="about-title" onClose={onClose} overlayClassName="about-frame" className="about-dialog" lang={lang}>
+    <Modal
+      labelledBy="about-title"
+      onClose={onClose}
+      overlayClassName="about-frame"
+      className="about-dialog"
+      lang={lang}
+    >
       <button type="button" className="about-close" aria-label="Close" onClick={onClose}>
         ✕
       </button>

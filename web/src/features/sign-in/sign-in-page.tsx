@@ -67,7 +67,12 @@ export function SignInPage() {
         {waiting ? (
           <p className="sign-in-waiting">Complete sign-in in your browser, then return here.</p>
         ) : (
-          <button type="button" className="sign-in-more-info" lang={taglineLang} onClick={() => setAboutLang(taglineLang)}>
+          <button
+            type="button"
+            className="sign-in-more-info"
+            lang={taglineLang}
+            onClick={() => setAboutLang(taglineLang)}
+          >
             {aboutTextFor(taglineLang).moreInfo}
           </button>
         )}

@@ -10,7 +10,10 @@ const token = (payload: string) => `h.${b64url(payload)}.s`;
 
 describe("decodeJwtPayload", () => {
   it("reads UTF-8 names", () => {
-    expect(decodeJwtPayload(token('{"name":"Zoë Łukasz 陈","email":"z@x.y"}'))).toEqual({ name: "Zoë Łukasz 陈", email: "z@x.y" });
+    expect(decodeJwtPayload(token('{"name":"Zoë Łukasz 陈","email":"z@x.y"}'))).toEqual({
+      name: "Zoë Łukasz 陈",
+      email: "z@x.y",
+    });
   });
 
   it("reads Base64url characters", () => {

@@ -16,18 +16,58 @@ describe("commands send their exact argument objects", () => {
     ["no arguments", () => c.getManuscripts(), "get_manuscripts", {}],
     ["id", () => c.getManuscript("m1"), "get_manuscript", { id: "m1" }],
     ["delete", () => c.deleteManuscriptCommand("m1"), "delete_manuscript", { id: "m1" }],
-    ["null author", () => c.updateManuscript("m1", "T", null), "update_manuscript", { manuscriptId: "m1", title: "T", author: null }],
+    [
+      "null author",
+      () => c.updateManuscript("m1", "T", null),
+      "update_manuscript",
+      { manuscriptId: "m1", title: "T", author: null },
+    ],
     ["scenes", () => c.getScenes("m1"), "get_scenes", { manuscriptId: "m1" }],
     ["characters", () => c.getCharacters("m1"), "get_characters", { manuscriptId: "m1" }],
     ["links", () => c.getSceneCharacters("m1"), "get_scene_characters", { manuscriptId: "m1" }],
-    ["cache without type", () => c.getAnalysisCache("m1", "h"), "get_analysis_cache", { manuscriptId: "m1", versionHash: "h", analysisType: null }],
-    ["cache with type", () => c.getAnalysisCache("m1", "h", "deep"), "get_analysis_cache", { manuscriptId: "m1", versionHash: "h", analysisType: "deep" }],
+    [
+      "cache without type",
+      () => c.getAnalysisCache("m1", "h"),
+      "get_analysis_cache",
+      { manuscriptId: "m1", versionHash: "h", analysisType: null },
+    ],
+    [
+      "cache with type",
+      () => c.getAnalysisCache("m1", "h", "deep"),
+      "get_analysis_cache",
+      { manuscriptId: "m1", versionHash: "h", analysisType: "deep" },
+    ],
     ["import", () => c.importManuscriptCommand("/a/b.docx"), "import_manuscript", { filePath: "/a/b.docx" }],
-    ["delete cache", () => c.deleteAnalysisCacheByType("m1", "deep"), "delete_analysis_cache_by_type", { manuscriptId: "m1", analysisType: "deep" }],
-    ["run defaults", () => c.runAnalysis("m1"), "run_analysis", { manuscriptId: "m1", accessToken: null, analysisType: "standard" }],
-    ["run given", () => c.runAnalysis("m1", "tok", "structural"), "run_analysis", { manuscriptId: "m1", accessToken: "tok", analysisType: "structural" }],
-    ["verify", () => c.verifyPendingCharacters("m1"), "verify_pending_characters", { manuscriptId: "m1", accessToken: null }],
-    ["add character", () => c.addCharacter("m1", "Ana", null), "add_character", { manuscriptId: "m1", name: "Ana", aliases: null }],
+    [
+      "delete cache",
+      () => c.deleteAnalysisCacheByType("m1", "deep"),
+      "delete_analysis_cache_by_type",
+      { manuscriptId: "m1", analysisType: "deep" },
+    ],
+    [
+      "run defaults",
+      () => c.runAnalysis("m1"),
+      "run_analysis",
+      { manuscriptId: "m1", accessToken: null, analysisType: "standard" },
+    ],
+    [
+      "run given",
+      () => c.runAnalysis("m1", "tok", "structural"),
+      "run_analysis",
+      { manuscriptId: "m1", accessToken: "tok", analysisType: "structural" },
+    ],
+    [
+      "verify",
+      () => c.verifyPendingCharacters("m1"),
+      "verify_pending_characters",
+      { manuscriptId: "m1", accessToken: null },
+    ],
+    [
+      "add character",
+      () => c.addCharacter("m1", "Ana", null),
+      "add_character",
+      { manuscriptId: "m1", name: "Ana", aliases: null },
+    ],
     ["delete character", () => c.deleteCharacter("c1"), "delete_character", { characterId: "c1" }],
     ["approve", () => c.approveCharacter("c1"), "approve_character", { characterId: "c1" }],
     ["merge", () => c.mergeCharacters("a", "b"), "merge_characters", { sourceId: "a", targetId: "b" }],
@@ -36,14 +76,39 @@ describe("commands send their exact argument objects", () => {
     ["refresh", () => c.authTryRefresh(), "auth_try_refresh", {}],
     ["login", () => c.authLogin(), "auth_login", {}],
     ["logout", () => c.authLogout(), "auth_logout", {}],
-    ["checkout", () => c.createCheckoutSession(null, "pack_3"), "create_checkout_session", { accessToken: null, packageId: "pack_3" }],
+    [
+      "checkout",
+      () => c.createCheckoutSession(null, "pack_3"),
+      "create_checkout_session",
+      { accessToken: null, packageId: "pack_3" },
+    ],
     ["feedback", () => c.submitFeedback("hi"), "submit_feedback", { body: "hi", accessToken: null }],
     ["open dialog", () => p.openFileDialog(), "plugin:dialog|open", { options: { multiple: false } }],
-    ["save dialog", () => p.saveFileDialog([{ name: "PDF", extensions: ["pdf"] }], "r.pdf"), "plugin:dialog|save", { options: { filters: [{ name: "PDF", extensions: ["pdf"] }], defaultPath: "r.pdf" } }],
-    ["confirm with title", () => p.confirmDialog("Sure?", "Delete"), "plugin:dialog|confirm", { message: "Sure?", title: "Delete" }],
+    [
+      "save dialog",
+      () => p.saveFileDialog([{ name: "PDF", extensions: ["pdf"] }], "r.pdf"),
+      "plugin:dialog|save",
+      { options: { filters: [{ name: "PDF", extensions: ["pdf"] }], defaultPath: "r.pdf" } },
+    ],
+    [
+      "confirm with title",
+      () => p.confirmDialog("Sure?", "Delete"),
+      "plugin:dialog|confirm",
+      { message: "Sure?", title: "Delete" },
+    ],
     ["confirm with message only", () => p.confirmDialog("Sure?"), "plugin:dialog|confirm", { message: "Sure?" }],
-    ["confirm with title and kind", () => p.confirmDialog("Sure?", { title: "T", kind: "warning" }), "plugin:dialog|confirm", { message: "Sure?", title: "T", kind: "warning" }],
-    ["confirm with labels", () => p.confirmDialog("Sure?", { title: "T", kind: "warning", okLabel: "Yes", cancelLabel: "No" }), "plugin:dialog|confirm", { message: "Sure?", title: "T", kind: "warning", okButtonLabel: "Yes", cancelButtonLabel: "No" }],
+    [
+      "confirm with title and kind",
+      () => p.confirmDialog("Sure?", { title: "T", kind: "warning" }),
+      "plugin:dialog|confirm",
+      { message: "Sure?", title: "T", kind: "warning" },
+    ],
+    [
+      "confirm with labels",
+      () => p.confirmDialog("Sure?", { title: "T", kind: "warning", okLabel: "Yes", cancelLabel: "No" }),
+      "plugin:dialog|confirm",
+      { message: "Sure?", title: "T", kind: "warning", okButtonLabel: "Yes", cancelButtonLabel: "No" },
+    ],
     ["remove", () => p.removeFile("/tmp/r.pdf"), "plugin:fs|remove", { path: "/tmp/r.pdf" }],
     ["open url", () => p.openUrl("https://example.com/"), "plugin:opener|open_url", { url: "https://example.com/" }],
   ];
@@ -65,7 +130,7 @@ describe("commands send their exact argument objects", () => {
 });
 
 describe("failures", () => {
-  it.each(["Not authenticated", "insufficient_credits:0:2", "backend error 500: {\"detail\":\"x\"}", ""])(
+  it.each(["Not authenticated", "insufficient_credits:0:2", 'backend error 500: {"detail":"x"}', ""])(
     "reject with the exact text %j",
     async (text) => {
       fake.answer("get_manuscripts", { error: text });

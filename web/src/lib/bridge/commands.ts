@@ -4,15 +4,7 @@
  * caller passes (the in-memory token at the moment of sending), null when there is none.
  */
 import { invoke } from "./invoke";
-import type {
-  AnalysisCache,
-  AnalysisType,
-  AuthTokens,
-  Character,
-  Manuscript,
-  Scene,
-  SceneCharacter,
-} from "./records";
+import type { AnalysisCache, AnalysisType, AuthTokens, Character, Manuscript, Scene, SceneCharacter } from "./records";
 
 type Token = string | null;
 

@@ -54,7 +54,11 @@ describe("HTTP transport", () => {
 
   it.each([
     ["a plain failure", '"Not authenticated"', "Not authenticated"],
-    ["a body with quotes and non-ASCII", JSON.stringify('backend error 502: {"x":"é"}'), 'backend error 502: {"x":"é"}'],
+    [
+      "a body with quotes and non-ASCII",
+      JSON.stringify('backend error 502: {"x":"é"}'),
+      'backend error 502: {"x":"é"}',
+    ],
   ])("400 rejects with the failure value as it is: %s", async (_name, body, text) => {
     replies.set("/ipc/get_manuscripts", [400, body]);
     await expect(transport().invoke("get_manuscripts", {})).rejects.toBe(text);

@@ -27,12 +27,16 @@ describe("WebKit transport", () => {
   });
 
   it("resolves a value given as envelope text, null included", async () => {
-    await expect(transportReplying(() => Promise.resolve('{"ok":true,"value":null}')).invoke("auth_logout", {})).resolves.toBeNull();
+    await expect(
+      transportReplying(() => Promise.resolve('{"ok":true,"value":null}')).invoke("auth_logout", {}),
+    ).resolves.toBeNull();
   });
 
   it("carries raw bytes as Base64 beside the plain path", () => {
     const bytes = new Uint8Array([0, 255, 10, 251, 255]);
-    const message = JSON.parse(webkitMessage("plugin:fs|write_file", { bytes, headers: { path: "%2Fhome%2Fa%20b%2F%C3%BC.pdf" } }));
+    const message = JSON.parse(
+      webkitMessage("plugin:fs|write_file", { bytes, headers: { path: "%2Fhome%2Fa%20b%2F%C3%BC.pdf" } }),
+    );
     expect(message).toStrictEqual({ cmd: "plugin:fs|write_file", args: { path: "/home/a b/ü.pdf", data: "AP8K+/8=" } });
   });
 

@@ -46,7 +46,9 @@ function bytesToBase64(bytes: Uint8Array): string {
 
 export function webkitMessage(cmd: string, args: InvokeArgs | RawBody): string {
   if (isRawBody(args)) {
-    const plain = Object.fromEntries(Object.entries(args.headers).map(([name, value]) => [name, decodeURIComponent(value)]));
+    const plain = Object.fromEntries(
+      Object.entries(args.headers).map(([name, value]) => [name, decodeURIComponent(value)]),
+    );
     return JSON.stringify({ cmd, args: { ...plain, data: bytesToBase64(args.bytes) } });
   }
   return JSON.stringify({ cmd, args });

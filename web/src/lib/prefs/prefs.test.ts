@@ -54,7 +54,11 @@ describe("loadPrefs with broken stored values", () => {
   it("a save keeps members the page does not know", () => {
     window.localStorage.setItem(PREFS_KEY, '{"future":true,"theme":"light"}');
     savePrefs({ ...loadPrefs(), uiLanguage: "ja" });
-    expect(JSON.parse(window.localStorage.getItem(PREFS_KEY) ?? "")).toStrictEqual({ future: true, theme: "light", uiLanguage: "ja" });
+    expect(JSON.parse(window.localStorage.getItem(PREFS_KEY) ?? "")).toStrictEqual({
+      future: true,
+      theme: "light",
+      uiLanguage: "ja",
+    });
   });
 });
 

@@ -99,7 +99,11 @@ describe("app store", () => {
     fake.answer("plugin:dialog|open", { value: "/x.txt" });
     fake.answer("import_manuscript", { error: "Unsupported file format: /x.txt" });
     await expect(useAppStore.getState().importManuscript()).resolves.toBeNull();
-    expect(useAppStore.getState()).toMatchObject({ isImporting: false, error: "Unsupported file format: /x.txt", manuscripts: [] });
+    expect(useAppStore.getState()).toMatchObject({
+      isImporting: false,
+      error: "Unsupported file format: /x.txt",
+      manuscripts: [],
+    });
   });
 
   it("a failed delete passes to the caller and changes nothing", async () => {

@@ -80,7 +80,10 @@ let balanceReadsStarted = 0;
 let balanceReadShown = 0;
 
 /** Whether the marker is that run's: the same manuscript and the same start. */
-export function namesRun(marker: RunningAnalysis | null, run: Pick<RunningAnalysis, "manuscriptId" | "startedAt">): boolean {
+export function namesRun(
+  marker: RunningAnalysis | null,
+  run: Pick<RunningAnalysis, "manuscriptId" | "startedAt">,
+): boolean {
   return marker !== null && marker.manuscriptId === run.manuscriptId && marker.startedAt === run.startedAt;
 }
 

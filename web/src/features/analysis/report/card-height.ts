@@ -14,7 +14,8 @@ export const KEEP_WHOLE_LIMIT = (PAGE.height - PAGE.paddingTop - PAGE.paddingBot
 export const CARD_TEXT_WIDTH = PAGE.width - 2 * PAGE.paddingSide - 2 * 16 - 2;
 export const THREAD_TEXT_WIDTH = PAGE.width - 2 * PAGE.paddingSide - 2 * 14 - 2;
 
-const WIDE = /[\u1100-\u115f\u2e80-\ua4cf\uac00-\ud7a3\uf900-\ufaff\ufe30-\ufe4f\uff00-\uff60\uffe0-\uffe6]|[\u{20000}-\u{3fffd}]/u;
+const WIDE =
+  /[\u1100-\u115f\u2e80-\ua4cf\uac00-\ud7a3\uf900-\ufaff\ufe30-\ufe4f\uff00-\uff60\uffe0-\uffe6]|[\u{20000}-\u{3fffd}]/u;
 
 /** A text's width at the given size, generously: wide characters one em, others 0.6 em. */
 function textWidth(text: string, fontSize: number): number {

@@ -12,7 +12,10 @@ const sets = new Map(
     .split("\n")
     .map((line) => {
       const [face = "", first = "0", bitmap = ""] = line.split(" ");
-      return [face, { first: Number.parseInt(first, 16), bits: Uint8Array.from(atob(bitmap), (char) => char.charCodeAt(0)) }];
+      return [
+        face,
+        { first: Number.parseInt(first, 16), bits: Uint8Array.from(atob(bitmap), (char) => char.charCodeAt(0)) },
+      ];
     }),
 );
 

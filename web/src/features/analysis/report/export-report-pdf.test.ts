@@ -27,7 +27,9 @@ class FakeReportWorker {
   onerror: ((event: { message: string; preventDefault(): void }) => void) | null = null;
   postMessage(request: RenderRequest) {
     if (FakeReportWorker.dies) {
-      queueMicrotask(() => this.onerror?.({ message: "Uncaught RangeError: Out of memory", preventDefault: () => undefined }));
+      queueMicrotask(() =>
+        this.onerror?.({ message: "Uncaught RangeError: Out of memory", preventDefault: () => undefined }),
+      );
       return;
     }
     void answerRequest(request).then((data) => this.onmessage?.({ data }));
@@ -45,7 +47,8 @@ function screen() {
   return {
     log,
     setExporting: (on: boolean) => log.push(on ? "exporting" : "done"),
-    setError: (notice: Notice | null) => log.push(`error:${notice === null || !("key" in notice) ? null : `t(${notice.key})`}`),
+    setError: (notice: Notice | null) =>
+      log.push(`error:${notice === null || !("key" in notice) ? null : `t(${notice.key})`}`),
   };
 }
 
@@ -68,7 +71,10 @@ describe("exportReportPdf", () => {
 
     expect(fake().calls.map((c) => c.cmd)).toEqual(["render", "plugin:dialog|save", "plugin:fs|write_file"]);
     expect(fake().sent("plugin:dialog|save")[0]!.args).toEqual({
-      options: { filters: [{ name: "PDF", extensions: ["pdf"] }], defaultPath: "The Harbour Letters – Deep Analysis.pdf" },
+      options: {
+        filters: [{ name: "PDF", extensions: ["pdf"] }],
+        defaultPath: "The Harbour Letters – Deep Analysis.pdf",
+      },
     });
     const write = fake().sent("plugin:fs|write_file")[0]!.args as RawBody;
     expect([...write.bytes]).toEqual([...PDF]);
@@ -76,7 +82,11 @@ describe("exportReportPdf", () => {
     expect(log).toEqual(["exporting", "error:null", "done"]);
 
     const props = render.mock.calls[0]![0];
-    expect(props).toMatchObject({ analysisType: "deep", analysisTypeLabel: "Deep Analysis", generatedAt: "2026-12-14T10:30:00.123456+00:00" });
+    expect(props).toMatchObject({
+      analysisType: "deep",
+      analysisTypeLabel: "Deep Analysis",
+      generatedAt: "2026-12-14T10:30:00.123456+00:00",
+    });
     expect(props.strings.appLabel).toBe("QUORVEL  ·  EDITORIAL REPORT");
     expect(props.continuityErrors.confirmed).toHaveLength(2);
   });
@@ -91,15 +101,17 @@ describe("exportReportPdf", () => {
     render.mockResolvedValue(new Blob([PDF]));
     fake().answer("plugin:dialog|save", { value: null });
     await run({ ...sampleManuscript("en"), title: "My Novel", language_code: code }, sampleRow("en", type));
-    expect((fake().sent("plugin:dialog|save")[0]!.args as { options: { defaultPath: string } }).options.defaultPath).toBe(name);
+    expect(
+      (fake().sent("plugin:dialog|save")[0]!.args as { options: { defaultPath: string } }).options.defaultPath,
+    ).toBe(name);
   });
 
   it("keeps the title's characters as they are in the file name", async () => {
     render.mockResolvedValue(new Blob([PDF]));
     await run({ ...sampleManuscript("en"), title: 'Who/What: "A" tale?' });
-    expect((fake().sent("plugin:dialog|save")[0]!.args as { options: { defaultPath: string } }).options.defaultPath).toBe(
-      'Who/What: "A" tale? – Deep Analysis.pdf',
-    );
+    expect(
+      (fake().sent("plugin:dialog|save")[0]!.args as { options: { defaultPath: string } }).options.defaultPath,
+    ).toBe('Who/What: "A" tale? – Deep Analysis.pdf');
   });
 
   it("writes nothing and shows nothing when the dialog is cancelled", async () => {
@@ -146,9 +158,9 @@ describe("exportReportPdf", () => {
 
   it("shows the message of a failed write", async () => {
     render.mockResolvedValue(new Blob([PDF]));
-    fake()
-      .answer("plugin:dialog|save", { value: "/ro/report.pdf" })
-      .answer("plugin:fs|write_file", { error: "failed to open file at path: /ro/report.pdf with error: Permission denied (os error 13)" });
+    fake().answer("plugin:dialog|save", { value: "/ro/report.pdf" }).answer("plugin:fs|write_file", {
+      error: "failed to open file at path: /ro/report.pdf with error: Permission denied (os error 13)",
+    });
     const { log } = await run();
     expect(log).toEqual(["exporting", "error:null", "error:t(analysis.export_error_permission)", "done"]);
   });
@@ -178,7 +190,9 @@ describe("useReportExport", () => {
     let answerDialog: (path: string | null) => void = () => undefined;
     fake().answer("plugin:dialog|save", () => new Promise((resolve) => (answerDialog = resolve)));
     const setError = vi.fn();
-    const { result } = renderHook(() => useReportExport({ manuscript: sampleManuscript("en"), row: sampleRow("en", "deep") }, setError));
+    const { result } = renderHook(() =>
+      useReportExport({ manuscript: sampleManuscript("en"), row: sampleRow("en", "deep") }, setError),
+    );
 
     let first: Promise<void> = Promise.resolve();
     act(() => {

@@ -29,7 +29,9 @@ const ERROR_KEYS: [string[], ExportErrorKey][] = [
 /** The message for a failure text: the first whose phrases it holds, in any letter case. */
 export function exportErrorKey(failure: string): ExportErrorKey {
   const text = failure.toLowerCase();
-  return ERROR_KEYS.find(([phrases]) => phrases.some((phrase) => text.includes(phrase)))?.[1] ?? "analysis.export_error";
+  return (
+    ERROR_KEYS.find(([phrases]) => phrases.some((phrase) => text.includes(phrase)))?.[1] ?? "analysis.export_error"
+  );
 }
 
 export interface ExportSource {
@@ -48,7 +50,10 @@ export async function exportReportPdf({ manuscript, row }: ExportSource, screen:
   screen.setError(null);
   try {
     const report = await renderReport(manuscript, row);
-    const path = await saveFileDialog([{ name: "PDF", extensions: ["pdf"] }], `${manuscript.title} – ${report.typeLabel}.pdf`);
+    const path = await saveFileDialog(
+      [{ name: "PDF", extensions: ["pdf"] }],
+      `${manuscript.title} – ${report.typeLabel}.pdf`,
+    );
     if (path === null || path === undefined) return;
     // The write replaces the file in one step; the old report stays until the new one is whole.
     await writeFile(path, report.bytes);

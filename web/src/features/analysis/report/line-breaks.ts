@@ -54,7 +54,8 @@ function dictionaryCuts(word: string): number[] {
   if (!DICTIONARY_SCRIPT.test(word)) return [];
   const cuts: number[] = [];
   for (const { index, segment } of dictionaryWords.segment(word)) {
-    if (index > 0 && DICTIONARY_SCRIPT.test(segment) && DICTIONARY_SCRIPT.test(lastChar(word.slice(0, index)))) cuts.push(index);
+    if (index > 0 && DICTIONARY_SCRIPT.test(segment) && DICTIONARY_SCRIPT.test(lastChar(word.slice(0, index))))
+      cuts.push(index);
   }
   return cuts;
 }

@@ -37,11 +37,26 @@ describe("sections", () => {
   const voices = JSON.stringify([{ character: "Anna" }]);
   it.each<[string, string, Partial<AnalysisCache>, string[]]>([
     ["an empty standard row", "standard", {}, []],
-    ["a standard row holding voices and findings", "standard", { dialogue_analysis: voices, continuity_errors: findings }, []],
+    [
+      "a standard row holding voices and findings",
+      "standard",
+      { dialogue_analysis: voices, continuity_errors: findings },
+      [],
+    ],
     ["an empty deep row", "deep", {}, ["continuity", "showTell", "onTheNose"]],
-    ["a deep row holding structural parts", "deep", { pacing_map: '[{"chapter":"1"}]', pov_breaks: findings, thematic_analysis: "{}" }, ["continuity", "showTell", "onTheNose"]],
+    [
+      "a deep row holding structural parts",
+      "deep",
+      { pacing_map: '[{"chapter":"1"}]', pov_breaks: findings, thematic_analysis: "{}" },
+      ["continuity", "showTell", "onTheNose"],
+    ],
     ["an empty structural row", "structural", {}, ["deadWeight", "povBreaks"]],
-    ["a structural row holding deep findings", "structural", { continuity_errors: findings, dialogue_analysis: voices }, ["dialogue", "deadWeight", "povBreaks"]],
+    [
+      "a structural row holding deep findings",
+      "structural",
+      { continuity_errors: findings, dialogue_analysis: voices },
+      ["dialogue", "deadWeight", "povBreaks"],
+    ],
     ["plot notes without threads", "standard", { plot_thread_analysis: '{"notes":"n"}' }, ["plot"]],
     ["a plot with neither notes nor threads", "standard", { plot_thread_analysis: '{"notes":"","threads":[]}' }, []],
     ["an unknown type", "weird", { continuity_errors: findings, full_report: "All good." }, ["overall"]],
@@ -75,8 +90,16 @@ describe("metaLine", () => {
     ["all parts", base, "Ann Lee  ·  60,000 words  ·  EN  ·  Generated December 14, 2026"],
     ["no author, no words", { ...base, author: "", word_count: 0 }, "EN  ·  Generated December 14, 2026"],
     ["no language", { ...base, author: null, word_count: null, language_code: null }, "Generated December 14, 2026"],
-    ["German digits and date", { ...base, language_code: "de-DE" }, "Ann Lee  ·  60.000 words  ·  DE-DE  ·  Generated 14. Dezember 2026"],
-    ["Brazilian code", { ...base, language_code: "pt-BR" }, "Ann Lee  ·  60.000 words  ·  PT-BR  ·  Generated 14 de dezembro de 2026"],
+    [
+      "German digits and date",
+      { ...base, language_code: "de-DE" },
+      "Ann Lee  ·  60.000 words  ·  DE-DE  ·  Generated 14. Dezember 2026",
+    ],
+    [
+      "Brazilian code",
+      { ...base, language_code: "pt-BR" },
+      "Ann Lee  ·  60.000 words  ·  PT-BR  ·  Generated 14 de dezembro de 2026",
+    ],
   ])("%s", (_, manuscript, expected) => {
     expect(metaLine(manuscript, en, date, marks)).toBe(expected);
   });
@@ -120,7 +143,10 @@ describe("the rendered report", () => {
           { chapter: "One", tension: "High", flag: "Sag" },
           { chapter: "Two", tension: "medium", flag: "rush" },
         ]),
-        character_analyses: JSON.stringify([{ name: "Anna", scene_count: 1 }, { name: "Ben", scene_count: "abc", first_appearance: "Ch 3" }]),
+        character_analyses: JSON.stringify([
+          { name: "Anna", scene_count: 1 },
+          { name: "Ben", scene_count: "abc", first_appearance: "Ch 3" },
+        ]),
       }),
     );
     const [, characters, plot, pacing] = read;
@@ -142,7 +168,9 @@ describe("the rendered report", () => {
       sampleReportProps(language, "standard", {
         ...sampleRow(language, "standard"),
         ...EMPTY_SECTIONS,
-        character_analyses: JSON.stringify([{ name: "Anna", scene_count: 3, arc_summary: `${filler(900, "a")}ARC_END` }]),
+        character_analyses: JSON.stringify([
+          { name: "Anna", scene_count: 3, arc_summary: `${filler(900, "a")}ARC_END` },
+        ]),
         plot_thread_analysis: JSON.stringify({ threads: [{ name: "Long", notes: `${filler(700, "t")}THREAD_END` }] }),
       }),
     );
@@ -154,7 +182,11 @@ describe("the rendered report", () => {
 
   it("keeps a card that fits whole, moving it to the next page", async () => {
     const medium = Array.from({ length: 160 }, (_, i) => `w${i}`).join(" ");
-    const chars = Array.from({ length: 5 }, (_, i) => ({ name: `Person${i}`, scene_count: 2, arc_summary: `${medium} END${i}` }));
+    const chars = Array.from({ length: 5 }, (_, i) => ({
+      name: `Person${i}`,
+      scene_count: 2,
+      arc_summary: `${medium} END${i}`,
+    }));
     const read = await pages(props("standard", { character_analyses: JSON.stringify(chars) }));
     for (let i = 0; i < 5; i++) {
       const holding = read.filter((page) => page.includes(`Person${i}`) || page.includes(`END${i}`));
@@ -164,7 +196,12 @@ describe("the rendered report", () => {
 
   it("uses the manuscript's own digits and date even when its strings fall back to English", async () => {
     const read = await pages(
-      sampleReportProps("en", "standard", { ...sampleRow("en", "standard"), ...EMPTY_SECTIONS }, { ...sampleManuscript("en"), language_code: "nl" }),
+      sampleReportProps(
+        "en",
+        "standard",
+        { ...sampleRow("en", "standard"), ...EMPTY_SECTIONS },
+        { ...sampleManuscript("en"), language_code: "nl" },
+      ),
     );
     expect(read[0]).toContain(squash("84.250 words · NL · Generated 14 december 2026"));
   });

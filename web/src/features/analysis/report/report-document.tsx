@@ -67,7 +67,8 @@ function marksFor(languageCode: string | null, content: string): Marks {
 
 /** `scene_count` as a whole number of scenes: its integer part, 0 for anything not a number >= 0. */
 export function sceneCount(value: unknown): number {
-  const n = typeof value === "number" ? value : typeof value === "string" && value.trim() !== "" ? Number(value) : Number.NaN;
+  const n =
+    typeof value === "number" ? value : typeof value === "string" && value.trim() !== "" ? Number(value) : Number.NaN;
   return Number.isFinite(n) && n >= 0 ? Math.trunc(n) : 0;
 }
 
@@ -217,7 +218,11 @@ function FindingCards({ ctx, findings, withQuote }: { ctx: Ctx; findings: Findin
       <Text style={s.sectionLabel} minPresenceAhead={KEEP_WITH_NEXT}>
         {text(finding.chapter)}
       </Text>
-      {withQuote ? <Quote ctx={ctx} quote={text(finding.quote)} /> : <FieldRow ctx={ctx} label={t.fieldScene} value={text(finding.scene)} />}
+      {withQuote ? (
+        <Quote ctx={ctx} quote={text(finding.quote)} />
+      ) : (
+        <FieldRow ctx={ctx} label={t.fieldScene} value={text(finding.scene)} />
+      )}
       <FieldRow ctx={ctx} label={t.fieldIssue} value={text(finding.issue)} />
       <FieldRow ctx={ctx} label={t.fieldSuggestion} value={text(finding.suggestion)} />
     </View>
@@ -268,7 +273,11 @@ function PacingRow({ ctx, entry }: { ctx: Ctx; entry: PacingEntry }) {
 function ThemeCard({ ctx, theme }: { ctx: Ctx; theme: Theme }) {
   const { s, t } = ctx;
   const presence =
-    theme.presence === "dominant" ? t.presenceDominant : theme.presence === "secondary" ? t.presenceSecondary : t.presenceMinor;
+    theme.presence === "dominant"
+      ? t.presenceDominant
+      : theme.presence === "secondary"
+        ? t.presenceSecondary
+        : t.presenceMinor;
   const chapters = textList(theme.key_chapters);
   const gaps = text(theme.gaps);
   return (
@@ -359,14 +368,20 @@ function sectionBody(key: SectionKey, props: ReportDocumentProps, ctx: Ctx): { l
       };
     }
     case "continuity":
-      return { label: t.sectionContinuity, body: <FindingCards ctx={ctx} findings={props.continuityErrors} withQuote /> };
+      return {
+        label: t.sectionContinuity,
+        body: <FindingCards ctx={ctx} findings={props.continuityErrors} withQuote />,
+      };
     case "dialogue":
       return {
         label: t.sectionDialogue,
         body: props.dialogueVoices.map((voice, i) => <VoiceCard key={i} ctx={ctx} voice={voice} />),
       };
     case "showTell":
-      return { label: t.sectionShowTell, body: <FindingCards ctx={ctx} findings={props.showTellInstances} withQuote /> };
+      return {
+        label: t.sectionShowTell,
+        body: <FindingCards ctx={ctx} findings={props.showTellInstances} withQuote />,
+      };
     case "onTheNose":
       return { label: t.sectionOnTheNose, body: <FindingCards ctx={ctx} findings={props.onTheNoseItems} withQuote /> };
     case "pacing":
@@ -398,7 +413,10 @@ function sectionBody(key: SectionKey, props: ReportDocumentProps, ctx: Ctx): { l
       };
     }
     case "deadWeight":
-      return { label: t.sectionDeadWeight, body: <FindingCards ctx={ctx} findings={props.deadWeightScenes} withQuote={false} /> };
+      return {
+        label: t.sectionDeadWeight,
+        body: <FindingCards ctx={ctx} findings={props.deadWeightScenes} withQuote={false} />,
+      };
     case "povBreaks":
       return { label: t.sectionPovBreaks, body: <FindingCards ctx={ctx} findings={props.povBreaks} withQuote /> };
   }

@@ -31,7 +31,9 @@ describe("reportFontStacks", () => {
   ] as const)("%s with %j tries %j", (language, content, body) => {
     const stacks = reportFontStacks(language, content);
     expect(stacks.body).toEqual(body);
-    expect(stacks.display).toEqual(language === "en" || language === "de" || language === "fr" ? ["Fraunces", ...body] : body);
+    expect(stacks.display).toEqual(
+      language === "en" || language === "de" || language === "fr" ? ["Fraunces", ...body] : body,
+    );
   });
 
   it("sets a Latin report holding Vietnamese in Noto Serif throughout, so no word mixes two designs", () => {
@@ -42,10 +44,13 @@ describe("reportFontStacks", () => {
 });
 
 describe("the report's font files", () => {
-  it.each(Object.keys(REPORT_FONT_FILES) as (keyof typeof REPORT_FONT_FILES)[])("%s is TrueType or OpenType, never WOFF", (id) => {
-    buildReportFonts();
-    const head = [...readFileSync(reportFontPath(id)).subarray(0, 4)];
-    const kind = REPORT_FONT_FILES[id].endsWith(".otf") ? [0x4f, 0x54, 0x54, 0x4f] : [0, 1, 0, 0];
-    expect(head).toEqual(kind);
-  });
+  it.each(Object.keys(REPORT_FONT_FILES) as (keyof typeof REPORT_FONT_FILES)[])(
+    "%s is TrueType or OpenType, never WOFF",
+    (id) => {
+      buildReportFonts();
+      const head = [...readFileSync(reportFontPath(id)).subarray(0, 4)];
+      const kind = REPORT_FONT_FILES[id].endsWith(".otf") ? [0x4f, 0x54, 0x54, 0x4f] : [0, 1, 0, 0];
+      expect(head).toEqual(kind);
+    },
+  );
 });

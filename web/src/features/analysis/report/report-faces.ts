@@ -81,7 +81,10 @@ const face = (src: string, fontWeight: number, fontStyle: FaceEntry["fontStyle"]
 });
 
 /** A single-face family also answers for italic, so a stack never fails to resolve a style. */
-const singleFace = (src: string, fontWeight = 400): FaceEntry[] => [face(src, fontWeight), face(src, fontWeight, "italic")];
+const singleFace = (src: string, fontWeight = 400): FaceEntry[] => [
+  face(src, fontWeight),
+  face(src, fontWeight, "italic"),
+];
 
 /** Regular and bold, each also answering for its italic (these scripts have no italic). */
 const twoWeights = (regular: string, bold: string): FaceEntry[] => [...singleFace(regular), ...singleFace(bold, 700)];

@@ -38,7 +38,9 @@ const CASES: Case[] = [
     script: "Korean",
     language: "ko",
     name: "김서연",
-    text: "항구의 오래된 창고에서 그녀는 부치지 못한 편지를 찾았다. 종이는 누렇게 바랬지만 글씨는 여전히 선명했고, 마치 어제 쓴 것 같았다. 둘째 장의 침묵과 아홉째 장의 고백 사이에는 독자가 걸려 넘어질 틈이 있다.".repeat(2),
+    text: "항구의 오래된 창고에서 그녀는 부치지 못한 편지를 찾았다. 종이는 누렇게 바랬지만 글씨는 여전히 선명했고, 마치 어제 쓴 것 같았다. 둘째 장의 침묵과 아홉째 장의 고백 사이에는 독자가 걸려 넘어질 틈이 있다.".repeat(
+      2,
+    ),
   },
   {
     script: "Greek",
@@ -120,7 +122,8 @@ function readBack(text: string): ReadBack {
 
 function letterCounts(text: string): Map<string, number> {
   const counts = new Map<string, number>();
-  for (const char of text.normalize("NFKD").replace(/[^\p{L}\p{M}]/gu, "")) counts.set(char, (counts.get(char) ?? 0) + 1);
+  for (const char of text.normalize("NFKD").replace(/[^\p{L}\p{M}]/gu, ""))
+    counts.set(char, (counts.get(char) ?? 0) + 1);
   return counts;
 }
 
@@ -130,11 +133,15 @@ function expectReadBack(all: string, piece: string): void {
     expect(all, piece).toContain(squash(piece));
   } else if (how === "either way") {
     for (const word of piece.match(/[\p{sc=Hebrew}\p{sc=Arabic}]+/gu) ?? []) {
-      expect([word, [...word].reverse().join("")].some((form) => all.includes(form)), word).toBe(true);
+      expect(
+        [word, [...word].reverse().join("")].some((form) => all.includes(form)),
+        word,
+      ).toBe(true);
     }
   } else {
     const found = letterCounts(all);
-    for (const [letter, count] of letterCounts(piece)) expect(found.get(letter) ?? 0, `${letter} of ${piece}`).toBeGreaterThanOrEqual(count);
+    for (const [letter, count] of letterCounts(piece))
+      expect(found.get(letter) ?? 0, `${letter} of ${piece}`).toBeGreaterThanOrEqual(count);
   }
 }
 
@@ -147,7 +154,9 @@ describe.each(CASES)("a report with $script", (c) => {
     const row = {
       ...sampleRow(c.language, "deep"),
       full_report: c.text,
-      character_analyses: JSON.stringify([{ name: c.name, scene_count: 2, arc_summary: c.text, key_relationships: [c.name] }]),
+      character_analyses: JSON.stringify([
+        { name: c.name, scene_count: 2, arc_summary: c.text, key_relationships: [c.name] },
+      ]),
       continuity_errors: JSON.stringify([{ chapter: c.name, quote: c.text, issue: c.text, suggestion: c.name }]),
     };
     const file = await writeReport(sampleReportProps(c.language, "deep", row, manuscriptFor(c)), c.script);
@@ -159,13 +168,19 @@ describe.each(CASES)("a report with $script", (c) => {
     const placed = words(file);
     if (readBack(c.name) === "either way") {
       const count = placed.find((w) => w.text === "84,250")!;
-      const name = placed.filter((w) => Math.abs(w.yMin - count.yMin) < 2 && /^[\p{sc=Hebrew}\p{sc=Arabic}]+$/u.test(w.text));
+      const name = placed.filter(
+        (w) => Math.abs(w.yMin - count.yMin) < 2 && /^[\p{sc=Hebrew}\p{sc=Arabic}]+$/u.test(w.text),
+      );
       expect(name.length).toBeGreaterThan(0);
       for (const w of name) expect(w.xMax, w.text).toBeLessThan(count.xMin);
     }
 
     const outside = placed.filter(
-      (w) => w.xMin < PAGE.paddingSide - 1 || w.xMax > PAGE.width - PAGE.paddingSide + 1 || w.yMin < 0 || w.yMax > PAGE.height,
+      (w) =>
+        w.xMin < PAGE.paddingSide - 1 ||
+        w.xMax > PAGE.width - PAGE.paddingSide + 1 ||
+        w.yMin < 0 ||
+        w.yMax > PAGE.height,
     );
     expect(outside).toEqual([]);
 
@@ -179,7 +194,10 @@ describe.each(CASES)("a report with $script", (c) => {
     // No hyphen is drawn where a line breaks between ideographs or kana; no line starts with a
     // closing mark, a prolonged sound mark or a small kana, none ends with an opening bracket.
     if (c.language === "zh" || c.language === "ja") {
-      const lines = pdfPages(file).flatMap((page) => page.split("\n")).map((line) => line.trim()).filter(Boolean);
+      const lines = pdfPages(file)
+        .flatMap((page) => page.split("\n"))
+        .map((line) => line.trim())
+        .filter(Boolean);
       for (const line of lines) {
         expect(line).not.toMatch(/[\p{sc=Han}\p{sc=Hiragana}\p{sc=Katakana}]-$/u);
         expect(line).not.toMatch(/^[。、，．」』）・ーぁぃぅぇぉっゃゅょァィゥェォッャュョ]|[「『（]$/u);

@@ -5,9 +5,7 @@ const CODES = ["en", "es", "fr", "de", "it", "pt", "ja", "ko", "ru", "zh"] as co
 const KEYS = Object.keys(reportStringsEn) as (keyof ReportStrings)[];
 
 // Keys written in capitals in every language whose script has them.
-const CAPITALISED = KEYS.filter(
-  (k) => /^(section|field|badge|tension|pacing)/.test(k) || k === "appLabel",
-);
+const CAPITALISED = KEYS.filter((k) => /^(section|field|badge|tension|pacing)/.test(k) || k === "appLabel");
 
 describe("reportStrings", () => {
   it("has the ten languages, each with the same 43 keys in the same order", () => {
@@ -17,26 +15,78 @@ describe("reportStrings", () => {
   });
 
   it.each([
-    ["en", "QUORVEL  ·  EDITORIAL REPORT", "Generated {{date}}", "Standard Analysis", "Deep Analysis", "Structural Analysis"],
-    ["es", "QUORVEL  ·  INFORME EDITORIAL", "Generado el {{date}}", "Análisis Estándar", "Análisis Profundo", "Análisis Estructural"],
-    ["fr", "QUORVEL  ·  RAPPORT ÉDITORIAL", "Généré le {{date}}", "Analyse Standard", "Analyse Approfondie", "Analyse Structurelle"],
-    ["de", "QUORVEL  ·  LEKTORATSBERICHT", "Erstellt am {{date}}", "Standardanalyse", "Tiefenanalyse", "Strukturanalyse"],
-    ["it", "QUORVEL  ·  RAPPORTO EDITORIALE", "Generato il {{date}}", "Analisi Standard", "Analisi Approfondita", "Analisi Strutturale"],
-    ["pt", "QUORVEL  ·  RELATÓRIO EDITORIAL", "Gerado em {{date}}", "Análise Padrão", "Análise Profunda", "Análise Estrutural"],
+    [
+      "en",
+      "QUORVEL  ·  EDITORIAL REPORT",
+      "Generated {{date}}",
+      "Standard Analysis",
+      "Deep Analysis",
+      "Structural Analysis",
+    ],
+    [
+      "es",
+      "QUORVEL  ·  INFORME EDITORIAL",
+      "Generado el {{date}}",
+      "Análisis Estándar",
+      "Análisis Profundo",
+      "Análisis Estructural",
+    ],
+    [
+      "fr",
+      "QUORVEL  ·  RAPPORT ÉDITORIAL",
+      "Généré le {{date}}",
+      "Analyse Standard",
+      "Analyse Approfondie",
+      "Analyse Structurelle",
+    ],
+    [
+      "de",
+      "QUORVEL  ·  LEKTORATSBERICHT",
+      "Erstellt am {{date}}",
+      "Standardanalyse",
+      "Tiefenanalyse",
+      "Strukturanalyse",
+    ],
+    [
+      "it",
+      "QUORVEL  ·  RAPPORTO EDITORIALE",
+      "Generato il {{date}}",
+      "Analisi Standard",
+      "Analisi Approfondita",
+      "Analisi Strutturale",
+    ],
+    [
+      "pt",
+      "QUORVEL  ·  RELATÓRIO EDITORIAL",
+      "Gerado em {{date}}",
+      "Análise Padrão",
+      "Análise Profunda",
+      "Análise Estrutural",
+    ],
     ["ja", "QUORVEL  ·  編集レポート", "{{date}}生成", "標準分析", "詳細分析", "構造分析"],
     ["ko", "QUORVEL  ·  편집 보고서", "{{date}} 생성", "표준 분석", "심층 분석", "구조 분석"],
-    ["ru", "QUORVEL  ·  РЕДАКТОРСКИЙ ОТЧЁТ", "Создано {{date}}", "Стандартный анализ", "Глубокий анализ", "Структурный анализ"],
+    [
+      "ru",
+      "QUORVEL  ·  РЕДАКТОРСКИЙ ОТЧЁТ",
+      "Создано {{date}}",
+      "Стандартный анализ",
+      "Глубокий анализ",
+      "Структурный анализ",
+    ],
     ["zh", "QUORVEL  ·  编辑报告", "生成于 {{date}}", "标准分析", "深度分析", "结构分析"],
-  ] as const)("%s has the header, file name and title texts exactly", (code, appLabel, generated, std, deep, structural) => {
-    const s = reportStrings[code];
-    expect([s.appLabel, s.generated, s.typeStandard, s.typeDeep, s.typeStructural]).toEqual([
-      appLabel,
-      generated,
-      std,
-      deep,
-      structural,
-    ]);
-  });
+  ] as const)(
+    "%s has the header, file name and title texts exactly",
+    (code, appLabel, generated, std, deep, structural) => {
+      const s = reportStrings[code];
+      expect([s.appLabel, s.generated, s.typeStandard, s.typeDeep, s.typeStructural]).toEqual([
+        appLabel,
+        generated,
+        std,
+        deep,
+        structural,
+      ]);
+    },
+  );
 
   it.each(CODES)("%s writes labels in capitals, the rest not, and keeps the fixed parts", (code) => {
     const s = reportStrings[code];

@@ -50,7 +50,15 @@ export function reportStyles(fonts: FontStacks) {
     borderRadius: 8,
     flexShrink: 0,
   };
-  const tension = { ...body, fontWeight: 600, fontSize: 9, lineHeight: INHERITED_LINE, letterSpacing: 0.5, marginLeft: 12, flexShrink: 0 };
+  const tension = {
+    ...body,
+    fontWeight: 600,
+    fontSize: 9,
+    lineHeight: INHERITED_LINE,
+    letterSpacing: 0.5,
+    marginLeft: 12,
+    flexShrink: 0,
+  };
   const dot = { width: 8, height: 8, marginTop: 3, marginRight: 12, flexShrink: 0 };
 
   return {
@@ -68,7 +76,14 @@ export function reportStyles(fonts: FontStacks) {
     headerAppLabel: { ...label, color: COLOURS.accent, letterSpacing: 2, marginBottom: 14 },
     headerTitle: { ...display, fontSize: 28, color: COLOURS.ink, lineHeight: 1.2, marginBottom: 8 },
     headerMeta: { ...body, fontSize: 10, color: COLOURS.muted, lineHeight: 1.5 },
-    sectionLabel: { ...display, fontSize: 9, color: COLOURS.accent, lineHeight: INHERITED_LINE, letterSpacing: 1.5, marginBottom: 12 },
+    sectionLabel: {
+      ...display,
+      fontSize: 9,
+      color: COLOURS.accent,
+      lineHeight: INHERITED_LINE,
+      letterSpacing: 1.5,
+      marginBottom: 12,
+    },
     overallText: { ...body, fontSize: 11, color: COLOURS.ink, lineHeight: 1.8, textAlign: "justify" },
     fieldKey: { ...label, color: COLOURS.muted, letterSpacing: 0.8, marginBottom: 4 },
     fieldValue: { ...body, fontSize: 10, color: COLOURS.ink, lineHeight: 1.65, textAlign: "justify" },
@@ -98,7 +113,14 @@ export function reportStyles(fonts: FontStacks) {
       marginBottom: 5,
     },
     quoteText: { ...body, fontStyle: "italic", fontSize: 10, color: COLOURS.muted, lineHeight: 1.6 },
-    pacingChapter: { ...body, fontWeight: 600, fontSize: 11, color: COLOURS.ink, lineHeight: INHERITED_LINE, marginBottom: 3 },
+    pacingChapter: {
+      ...body,
+      fontWeight: 600,
+      fontSize: 11,
+      color: COLOURS.ink,
+      lineHeight: INHERITED_LINE,
+      marginBottom: 3,
+    },
     pacingNotes: { ...body, fontSize: 10, color: COLOURS.muted, lineHeight: 1.5 },
     pacingTensionHigh: { ...tension, color: COLOURS.accent },
     pacingTensionMedium: { ...tension, color: COLOURS.muted },
@@ -106,7 +128,15 @@ export function reportStyles(fonts: FontStacks) {
     emptyState: { ...body, fontStyle: "italic", fontSize: 10, color: COLOURS.muted, lineHeight: INHERITED_LINE },
     // No line height: the page number beside it is drawn by a render function.
     footerText: { ...body, fontSize: 8, color: COLOURS.muted },
-    footerTitle: { ...body, fontSize: 8, color: COLOURS.muted, flexShrink: 1, marginRight: 12, maxLines: 1, textOverflow: "ellipsis" },
+    footerTitle: {
+      ...body,
+      fontSize: 8,
+      color: COLOURS.muted,
+      flexShrink: 1,
+      marginRight: 12,
+      maxLines: 1,
+      textOverflow: "ellipsis",
+    },
 
     header: { marginBottom: 32, paddingBottom: 24, borderBottomWidth: 1, borderBottomColor: COLOURS.rule },
     section: { marginBottom: 32 },
@@ -131,7 +161,13 @@ export function reportStyles(fonts: FontStacks) {
       borderRadius: 4,
       marginBottom: 10,
     },
-    threadHeader: { flexDirection: "row", alignItems: "flex-start", justifyContent: "space-between", gap: 8, marginBottom: 6 },
+    threadHeader: {
+      flexDirection: "row",
+      alignItems: "flex-start",
+      justifyContent: "space-between",
+      gap: 8,
+      marginBottom: 6,
+    },
     charCard: {
       paddingTop: 14,
       paddingBottom: 14,
@@ -154,7 +190,14 @@ export function reportStyles(fonts: FontStacks) {
       marginBottom: 10,
     },
     pacingTable: { borderWidth: 1, borderColor: COLOURS.rule, borderRadius: 4 },
-    pacingRow: { flexDirection: "row", alignItems: "flex-start", paddingTop: 10, paddingBottom: 10, paddingLeft: 14, paddingRight: 14 },
+    pacingRow: {
+      flexDirection: "row",
+      alignItems: "flex-start",
+      paddingTop: 10,
+      paddingBottom: 10,
+      paddingLeft: 14,
+      paddingRight: 14,
+    },
     pacingDivider: { height: 1, backgroundColor: COLOURS.rule, marginLeft: 14, marginRight: 14 },
     pacingDotHigh: { ...dot, backgroundColor: COLOURS.accent },
     pacingDotMedium: { ...dot, backgroundColor: COLOURS.muted },

@@ -18,7 +18,8 @@ export const en = {
     importing: "Importing…",
     verifying: "Verifying characters…",
     empty_title: "No manuscripts yet",
-    empty_body: "Import a Scrivener (.scriv) or Word (.docx) file to get started. Quorvel will analyse characters, timeline, dialogue and plot threads.",
+    empty_body:
+      "Import a Scrivener (.scriv) or Word (.docx) file to get started. Quorvel will analyse characters, timeline, dialogue and plot threads.",
     greetings: [
       "Hi, {{name}}",
       "Welcome back, {{name}}",
@@ -72,7 +73,8 @@ export const en = {
     new_analysis: "✦ New Analysis",
     dismiss: "Dismiss",
     intro_title: "Editorial Analysis",
-    intro_body: "Quorvel will analyse <strong>{{title}}</strong> for character consistency, narrative timeline, and plot threads — and return a structured editorial report written in the manuscript's own language.",
+    intro_body:
+      "Quorvel will analyse <strong>{{title}}</strong> for character consistency, narrative timeline, and plot threads — and return a structured editorial report written in the manuscript's own language.",
     feature_characters: "Characters",
     feature_characters_desc: "Arcs, consistency, relationships",
     feature_timeline: "Timeline",
@@ -150,7 +152,8 @@ export const en = {
     dialogue_samples: "Sample quotes",
     dialogue_consistency: "Consistency",
     deep_recommended_title: "A deep analysis may help",
-    deep_recommended_body: "Based on this report, a deep analysis could surface meaningful additional insights — sentence-level continuity tracking and per-character dialogue voice analysis. It uses 1 extra credit and takes longer to run.",
+    deep_recommended_body:
+      "Based on this report, a deep analysis could surface meaningful additional insights — sentence-level continuity tracking and per-character dialogue voice analysis. It uses 1 extra credit and takes longer to run.",
     deep_recommended_btn: "✦ Run Deep Analysis",
     modal_title: "Choose analysis type",
     modal_subtitle: "Choose how deep you want to go. Each tier builds on the previous one.",
@@ -159,7 +162,8 @@ export const en = {
     modal_standard_desc: "Character arcs, timeline, plot threads, and an overall editorial assessment.",
     modal_deep_title: "Deep Analysis",
     modal_deep_credit: "2 credits",
-    modal_deep_desc: "Everything in Standard, plus sentence-level continuity errors and per-character dialogue voice analysis. Takes longer.",
+    modal_deep_desc:
+      "Everything in Standard, plus sentence-level continuity errors and per-character dialogue voice analysis. Takes longer.",
     modal_run_deep: "✦ Run Deep Analysis",
     toggle_switch_deep: "Switch to Deep Analysis",
     toggle_switch_standard: "Switch to Standard Analysis",
@@ -172,7 +176,8 @@ export const en = {
     msg_synth_structural_3: "Identifying dead weight and POV breaks…",
     modal_structural_title: "Structural Analysis",
     modal_structural_credit: "3 credits",
-    modal_structural_desc: "Everything in Deep, plus a chapter-by-chapter pacing map, thematic coherence analysis, dead weight scene detection, and POV break flagging.",
+    modal_structural_desc:
+      "Everything in Deep, plus a chapter-by-chapter pacing map, thematic coherence analysis, dead weight scene detection, and POV break flagging.",
     modal_run_structural: "✦ Run Structural Analysis",
     report_show_tell: "Show vs. Tell · {{count}}",
     report_on_the_nose: "On-the-nose Dialogue · {{count}}",
@@ -203,7 +208,8 @@ export const en = {
     title: "Characters",
     dismiss: "Dismiss",
     needs_review: "Needs Review · {{count}}",
-    needs_review_hint: "These names were extracted from your manuscript but Quorvel isn't certain they are characters. Review each one and approve, merge with another character, or delete if it's not a character.",
+    needs_review_hint:
+      "These names were extracted from your manuscript but Quorvel isn't certain they are characters. Review each one and approve, merge with another character, or delete if it's not a character.",
     confirmed: "Confirmed · {{count}}",
     first_person_hint: "This manuscript is written in first person.",
     narrator_set: "Narrator: <strong>{{name}}</strong>.",
@@ -245,7 +251,8 @@ export const en = {
     appearance_dark: "Dark",
     appearance_system: "System",
     language_label: "Interface language",
-    language_hint: "Controls the language of menus and labels. Analysis reports are always written in the manuscript's own language, regardless of this setting.",
+    language_hint:
+      "Controls the language of menus and labels. Analysis reports are always written in the manuscript's own language, regardless of this setting.",
     section_account: "Account",
     account_signed_in_as: "Signed in as",
     account_sign_out: "Sign out",
@@ -273,7 +280,8 @@ export const en = {
     section_about: "About",
     about_version: "Version",
     about_privacy: "Privacy",
-    about_privacy_text: "Your manuscript never leaves your device. Text is sent directly to Anthropic for analysis and is not stored on any Quorvel server. All other data — characters, scenes, analysis results — lives in a local SQLite database on your machine.",
+    about_privacy_text:
+      "Your manuscript never leaves your device. Text is sent directly to Anthropic for analysis and is not stored on any Quorvel server. All other data — characters, scenes, analysis results — lives in a local SQLite database on your machine.",
     about_model: "AI model",
     about_model_value: "Anthropic Claude",
     about_built: "Built with",

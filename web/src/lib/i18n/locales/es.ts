@@ -18,7 +18,8 @@ export const es: Catalogue = {
     importing: "Importando…",
     verifying: "Verificando personajes…",
     empty_title: "Aún no hay manuscritos",
-    empty_body: "Importa un archivo de Scrivener (.scriv) o de Word (.docx) para empezar. Quorvel analizará personajes, cronología, diálogos y tramas.",
+    empty_body:
+      "Importa un archivo de Scrivener (.scriv) o de Word (.docx) para empezar. Quorvel analizará personajes, cronología, diálogos y tramas.",
     greetings: [
       "Hola, {{name}}",
       "Bienvenido de nuevo, {{name}}",
@@ -72,7 +73,8 @@ export const es: Catalogue = {
     new_analysis: "✦ Nuevo análisis",
     dismiss: "Descartar",
     intro_title: "Análisis editorial",
-    intro_body: "Quorvel analizará <strong>{{title}}</strong> en cuanto a coherencia de los personajes, cronología narrativa y tramas, y te devolverá un informe editorial estructurado escrito en el idioma del propio manuscrito.",
+    intro_body:
+      "Quorvel analizará <strong>{{title}}</strong> en cuanto a coherencia de los personajes, cronología narrativa y tramas, y te devolverá un informe editorial estructurado escrito en el idioma del propio manuscrito.",
     feature_characters: "Personajes",
     feature_characters_desc: "Arcos, coherencia, relaciones",
     feature_timeline: "Cronología",
@@ -81,7 +83,8 @@ export const es: Catalogue = {
     feature_plot_desc: "Tramas abiertas y resueltas",
     feature_assessment: "Valoración",
     feature_assessment_desc: "Resumen editorial general",
-    credit_note: "Usa 1 crédito · los resultados se guardan: volver a importar el mismo manuscrito no genera un nuevo cargo",
+    credit_note:
+      "Usa 1 crédito · los resultados se guardan: volver a importar el mismo manuscrito no genera un nuevo cargo",
     run: "✦ Iniciar análisis",
     pass1_label: "Pasada 1 de 3  ·  Orientación",
     pass2_label: "Pasada 2 de 3  ·  Lectura",
@@ -150,7 +153,8 @@ export const es: Catalogue = {
     dialogue_samples: "Citas de ejemplo",
     dialogue_consistency: "Coherencia",
     deep_recommended_title: "Un análisis profundo podría ayudar",
-    deep_recommended_body: "Según este informe, un análisis profundo podría aportar ideas adicionales valiosas: seguimiento de la continuidad frase a frase y análisis de la voz de cada personaje en los diálogos. Usa 1 crédito adicional y tarda más.",
+    deep_recommended_body:
+      "Según este informe, un análisis profundo podría aportar ideas adicionales valiosas: seguimiento de la continuidad frase a frase y análisis de la voz de cada personaje en los diálogos. Usa 1 crédito adicional y tarda más.",
     deep_recommended_btn: "✦ Iniciar análisis profundo",
     modal_title: "Elige el tipo de análisis",
     modal_subtitle: "Elige hasta dónde quieres profundizar. Cada nivel se basa en el anterior.",
@@ -159,7 +163,8 @@ export const es: Catalogue = {
     modal_standard_desc: "Arcos de personajes, cronología, tramas y una valoración editorial general.",
     modal_deep_title: "Análisis profundo",
     modal_deep_credit: "2 créditos",
-    modal_deep_desc: "Todo lo del Estándar, más errores de continuidad frase a frase y análisis de la voz de cada personaje en los diálogos. Tarda más.",
+    modal_deep_desc:
+      "Todo lo del Estándar, más errores de continuidad frase a frase y análisis de la voz de cada personaje en los diálogos. Tarda más.",
     modal_run_deep: "✦ Iniciar análisis profundo",
     toggle_switch_deep: "Cambiar a análisis profundo",
     toggle_switch_standard: "Cambiar a análisis estándar",
@@ -172,7 +177,8 @@ export const es: Catalogue = {
     msg_synth_structural_3: "Detectando escenas de relleno y rupturas del punto de vista…",
     modal_structural_title: "Análisis estructural",
     modal_structural_credit: "3 créditos",
-    modal_structural_desc: "Todo lo del Profundo, más un mapa del ritmo capítulo a capítulo, análisis de la coherencia temática, detección de escenas de relleno y señalización de rupturas del punto de vista.",
+    modal_structural_desc:
+      "Todo lo del Profundo, más un mapa del ritmo capítulo a capítulo, análisis de la coherencia temática, detección de escenas de relleno y señalización de rupturas del punto de vista.",
     modal_run_structural: "✦ Iniciar análisis estructural",
     report_show_tell: "Mostrar vs. contar · {{count}}",
     report_on_the_nose: "Diálogo demasiado explícito · {{count}}",
@@ -195,7 +201,8 @@ export const es: Catalogue = {
     theme_presence_secondary: "Tema secundario",
     theme_presence_minor: "Tema menor",
     pollError: "Se ha perdido la conexión. Comprueba tu red e inténtalo de nuevo.",
-    insufficientCredits: "No tienes créditos suficientes (tienes {{balance}}, esto cuesta {{needed}}). Compra más en Ajustes.",
+    insufficientCredits:
+      "No tienes créditos suficientes (tienes {{balance}}, esto cuesta {{needed}}). Compra más en Ajustes.",
     balance_unknown: "Saldo no disponible.",
     refresh_balance: "Actualizar",
   },
@@ -203,7 +210,8 @@ export const es: Catalogue = {
     title: "Personajes",
     dismiss: "Descartar",
     needs_review: "Por revisar · {{count}}",
-    needs_review_hint: "Estos nombres se han extraído de tu manuscrito, pero Quorvel no está seguro de que sean personajes. Revisa cada uno y apruébalo, fusiónalo con otro personaje o elimínalo si no es un personaje.",
+    needs_review_hint:
+      "Estos nombres se han extraído de tu manuscrito, pero Quorvel no está seguro de que sean personajes. Revisa cada uno y apruébalo, fusiónalo con otro personaje o elimínalo si no es un personaje.",
     confirmed: "Confirmados · {{count}}",
     first_person_hint: "Este manuscrito está escrito en primera persona.",
     narrator_set: "Narrador: <strong>{{name}}</strong>.",
@@ -245,7 +253,8 @@ export const es: Catalogue = {
     appearance_dark: "Oscuro",
     appearance_system: "Sistema",
     language_label: "Idioma de la interfaz",
-    language_hint: "Controla el idioma de los menús y las etiquetas. Los informes de análisis se escriben siempre en el idioma del propio manuscrito, sea cual sea este ajuste.",
+    language_hint:
+      "Controla el idioma de los menús y las etiquetas. Los informes de análisis se escriben siempre en el idioma del propio manuscrito, sea cual sea este ajuste.",
     section_account: "Cuenta",
     account_signed_in_as: "Sesión iniciada como",
     account_sign_out: "Cerrar sesión",
@@ -254,7 +263,8 @@ export const es: Catalogue = {
     credits_pack_3_name: "Paquete pequeño",
     credits_pack_5_name: "Mejor precio",
     credits_checkout: "Pagar con PayPal",
-    credits_checkout_error_network: "No se ha podido conectar con el servidor. Comprueba tu conexión e inténtalo de nuevo.",
+    credits_checkout_error_network:
+      "No se ha podido conectar con el servidor. Comprueba tu conexión e inténtalo de nuevo.",
     credits_checkout_error_auth: "Tu sesión ha caducado. Cierra sesión y vuelve a iniciarla.",
     credits_checkout_error: "El pago ha fallado. Inténtalo de nuevo o contacta con el soporte.",
     credits_payment_success: "Pago recibido: tu saldo se ha actualizado.",
@@ -273,7 +283,8 @@ export const es: Catalogue = {
     section_about: "Acerca de",
     about_version: "Versión",
     about_privacy: "Privacidad",
-    about_privacy_text: "Tu manuscrito nunca sale de tu dispositivo. El texto se envía directamente a Anthropic para su análisis y no se guarda en ningún servidor de Quorvel. Todos los demás datos —personajes, escenas, resultados de análisis— se guardan en una base de datos SQLite local en tu equipo.",
+    about_privacy_text:
+      "Tu manuscrito nunca sale de tu dispositivo. El texto se envía directamente a Anthropic para su análisis y no se guarda en ningún servidor de Quorvel. Todos los demás datos —personajes, escenas, resultados de análisis— se guardan en una base de datos SQLite local en tu equipo.",
     about_model: "Modelo de IA",
     about_model_value: "Anthropic Claude",
     about_built: "Hecho con",

@@ -18,7 +18,8 @@ export const fr: Catalogue = {
     importing: "Importation…",
     verifying: "Vérification des personnages…",
     empty_title: "Aucun manuscrit pour l’instant",
-    empty_body: "Importez un fichier Scrivener (.scriv) ou Word (.docx) pour commencer. Quorvel analysera les personnages, la chronologie, les dialogues et les intrigues.",
+    empty_body:
+      "Importez un fichier Scrivener (.scriv) ou Word (.docx) pour commencer. Quorvel analysera les personnages, la chronologie, les dialogues et les intrigues.",
     greetings: [
       "Bonjour, {{name}}",
       "Bon retour, {{name}}",
@@ -72,7 +73,8 @@ export const fr: Catalogue = {
     new_analysis: "✦ Nouvelle analyse",
     dismiss: "Fermer",
     intro_title: "Analyse éditoriale",
-    intro_body: "Quorvel analysera <strong>{{title}}</strong> sous l’angle de la cohérence des personnages, de la chronologie narrative et des intrigues, et vous remettra un rapport éditorial structuré rédigé dans la langue du manuscrit.",
+    intro_body:
+      "Quorvel analysera <strong>{{title}}</strong> sous l’angle de la cohérence des personnages, de la chronologie narrative et des intrigues, et vous remettra un rapport éditorial structuré rédigé dans la langue du manuscrit.",
     feature_characters: "Personnages",
     feature_characters_desc: "Arcs, cohérence, relations",
     feature_timeline: "Chronologie",
@@ -81,7 +83,8 @@ export const fr: Catalogue = {
     feature_plot_desc: "Intrigues ouvertes et résolues",
     feature_assessment: "Appréciation",
     feature_assessment_desc: "Synthèse éditoriale globale",
-    credit_note: "Utilise 1 crédit · les résultats sont conservés : réimporter le même manuscrit ne sera pas facturé à nouveau",
+    credit_note:
+      "Utilise 1 crédit · les résultats sont conservés : réimporter le même manuscrit ne sera pas facturé à nouveau",
     run: "✦ Lancer l’analyse",
     pass1_label: "Passe 1 sur 3  ·  Orientation",
     pass2_label: "Passe 2 sur 3  ·  Lecture",
@@ -150,7 +153,8 @@ export const fr: Catalogue = {
     dialogue_samples: "Exemples de répliques",
     dialogue_consistency: "Cohérence",
     deep_recommended_title: "Une analyse approfondie pourrait aider",
-    deep_recommended_body: "D’après ce rapport, une analyse approfondie pourrait apporter des éclairages supplémentaires utiles : suivi de la continuité phrase par phrase et analyse de la voix de chaque personnage dans les dialogues. Elle utilise 1 crédit supplémentaire et prend plus de temps.",
+    deep_recommended_body:
+      "D’après ce rapport, une analyse approfondie pourrait apporter des éclairages supplémentaires utiles : suivi de la continuité phrase par phrase et analyse de la voix de chaque personnage dans les dialogues. Elle utilise 1 crédit supplémentaire et prend plus de temps.",
     deep_recommended_btn: "✦ Lancer l’analyse approfondie",
     modal_title: "Choisissez le type d’analyse",
     modal_subtitle: "Choisissez jusqu’où aller. Chaque niveau s’appuie sur le précédent.",
@@ -159,7 +163,8 @@ export const fr: Catalogue = {
     modal_standard_desc: "Arcs des personnages, chronologie, intrigues et une appréciation éditoriale globale.",
     modal_deep_title: "Analyse approfondie",
     modal_deep_credit: "2 crédits",
-    modal_deep_desc: "Tout le Standard, plus les erreurs de continuité phrase par phrase et l’analyse de la voix de chaque personnage dans les dialogues. Plus long.",
+    modal_deep_desc:
+      "Tout le Standard, plus les erreurs de continuité phrase par phrase et l’analyse de la voix de chaque personnage dans les dialogues. Plus long.",
     modal_run_deep: "✦ Lancer l’analyse approfondie",
     toggle_switch_deep: "Passer à l’analyse approfondie",
     toggle_switch_standard: "Passer à l’analyse standard",
@@ -172,7 +177,8 @@ export const fr: Catalogue = {
     msg_synth_structural_3: "Repérage des scènes superflues et des ruptures de point de vue…",
     modal_structural_title: "Analyse structurelle",
     modal_structural_credit: "3 crédits",
-    modal_structural_desc: "Tout l’Approfondi, plus une carte du rythme chapitre par chapitre, une analyse de la cohérence thématique, la détection des scènes superflues et le signalement des ruptures de point de vue.",
+    modal_structural_desc:
+      "Tout l’Approfondi, plus une carte du rythme chapitre par chapitre, une analyse de la cohérence thématique, la détection des scènes superflues et le signalement des ruptures de point de vue.",
     modal_run_structural: "✦ Lancer l’analyse structurelle",
     report_show_tell: "Montrer ou dire · {{count}}",
     report_on_the_nose: "Dialogues trop explicites · {{count}}",
@@ -195,7 +201,8 @@ export const fr: Catalogue = {
     theme_presence_secondary: "Thème secondaire",
     theme_presence_minor: "Thème mineur",
     pollError: "Connexion perdue. Vérifiez votre réseau et réessayez.",
-    insufficientCredits: "Crédits insuffisants (vous en avez {{balance}}, cela en coûte {{needed}}). Achetez-en dans les Paramètres.",
+    insufficientCredits:
+      "Crédits insuffisants (vous en avez {{balance}}, cela en coûte {{needed}}). Achetez-en dans les Paramètres.",
     balance_unknown: "Solde indisponible.",
     refresh_balance: "Actualiser",
   },
@@ -203,7 +210,8 @@ export const fr: Catalogue = {
     title: "Personnages",
     dismiss: "Fermer",
     needs_review: "À vérifier · {{count}}",
-    needs_review_hint: "Ces noms ont été extraits de votre manuscrit, mais Quorvel n’est pas certain qu’il s’agisse de personnages. Vérifiez chacun d’eux : approuvez-le, fusionnez-le avec un autre personnage ou supprimez-le s’il ne s’agit pas d’un personnage.",
+    needs_review_hint:
+      "Ces noms ont été extraits de votre manuscrit, mais Quorvel n’est pas certain qu’il s’agisse de personnages. Vérifiez chacun d’eux : approuvez-le, fusionnez-le avec un autre personnage ou supprimez-le s’il ne s’agit pas d’un personnage.",
     confirmed: "Confirmés · {{count}}",
     first_person_hint: "Ce manuscrit est écrit à la première personne.",
     narrator_set: "Narrateur : <strong>{{name}}</strong>.",
@@ -245,7 +253,8 @@ export const fr: Catalogue = {
     appearance_dark: "Sombre",
     appearance_system: "Système",
     language_label: "Langue de l’interface",
-    language_hint: "Détermine la langue des menus et des libellés. Les rapports d’analyse sont toujours rédigés dans la langue du manuscrit, quel que soit ce réglage.",
+    language_hint:
+      "Détermine la langue des menus et des libellés. Les rapports d’analyse sont toujours rédigés dans la langue du manuscrit, quel que soit ce réglage.",
     section_account: "Compte",
     account_signed_in_as: "Connecté en tant que",
     account_sign_out: "Se déconnecter",
@@ -261,19 +270,22 @@ export const fr: Catalogue = {
     credits_payment_cancel: "Paiement annulé.",
     credits_modal_insufficient: "Il vous faut {{needed}} crédits — vous en avez {{balance}}.",
     section_feedback: "Votre avis",
-    feedback_hint: "Partagez une suggestion ou signalez un problème. Qu’est-ce qui rendrait Quorvel plus utile pour vous ?",
+    feedback_hint:
+      "Partagez une suggestion ou signalez un problème. Qu’est-ce qui rendrait Quorvel plus utile pour vous ?",
     feedback_placeholder: "Vos idées…",
     feedback_submit: "Envoyer",
     feedback_sending: "Envoi…",
     feedback_sent: "Merci — nous lisons chaque message.",
     feedback_error_long: "Votre message doit faire moins de 2 000 caractères.",
     feedback_error_empty: "Écrivez quelque chose avant d’envoyer.",
-    feedback_error_limit: "Vous avez envoyé 3 messages au cours des dernières 24 heures. Patientez avant d’en envoyer d’autres.",
+    feedback_error_limit:
+      "Vous avez envoyé 3 messages au cours des dernières 24 heures. Patientez avant d’en envoyer d’autres.",
     feedback_error_failed: "Impossible de joindre le serveur. Réessayez plus tard.",
     section_about: "À propos",
     about_version: "Version",
     about_privacy: "Confidentialité",
-    about_privacy_text: "Votre manuscrit ne quitte jamais votre appareil. Le texte est envoyé directement à Anthropic pour l’analyse et n’est conservé sur aucun serveur de Quorvel. Toutes les autres données — personnages, scènes, résultats d’analyse — sont stockées dans une base SQLite locale sur votre machine.",
+    about_privacy_text:
+      "Votre manuscrit ne quitte jamais votre appareil. Le texte est envoyé directement à Anthropic pour l’analyse et n’est conservé sur aucun serveur de Quorvel. Toutes les autres données — personnages, scènes, résultats d’analyse — sont stockées dans une base SQLite locale sur votre machine.",
     about_model: "Modèle d’IA",
     about_model_value: "Anthropic Claude",
     about_built: "Conçu avec",

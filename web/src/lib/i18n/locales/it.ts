@@ -18,7 +18,8 @@ export const it: Catalogue = {
     importing: "Importazione…",
     verifying: "Verifica dei personaggi…",
     empty_title: "Ancora nessun manoscritto",
-    empty_body: "Importa un file Scrivener (.scriv) o Word (.docx) per iniziare. Quorvel analizzerà personaggi, cronologia, dialoghi e trame.",
+    empty_body:
+      "Importa un file Scrivener (.scriv) o Word (.docx) per iniziare. Quorvel analizzerà personaggi, cronologia, dialoghi e trame.",
     greetings: [
       "Ciao, {{name}}",
       "Bentornato, {{name}}",
@@ -72,7 +73,8 @@ export const it: Catalogue = {
     new_analysis: "✦ Nuova analisi",
     dismiss: "Chiudi",
     intro_title: "Analisi editoriale",
-    intro_body: "Quorvel analizzerà <strong>{{title}}</strong> per coerenza dei personaggi, cronologia narrativa e trame, e ti restituirà un rapporto editoriale strutturato scritto nella lingua del manoscritto.",
+    intro_body:
+      "Quorvel analizzerà <strong>{{title}}</strong> per coerenza dei personaggi, cronologia narrativa e trame, e ti restituirà un rapporto editoriale strutturato scritto nella lingua del manoscritto.",
     feature_characters: "Personaggi",
     feature_characters_desc: "Archi, coerenza, relazioni",
     feature_timeline: "Cronologia",
@@ -81,7 +83,8 @@ export const it: Catalogue = {
     feature_plot_desc: "Trame aperte e risolte",
     feature_assessment: "Valutazione",
     feature_assessment_desc: "Sintesi editoriale complessiva",
-    credit_note: "Usa 1 credito · i risultati vengono conservati: reimportare lo stesso manoscritto non comporta un nuovo addebito",
+    credit_note:
+      "Usa 1 credito · i risultati vengono conservati: reimportare lo stesso manoscritto non comporta un nuovo addebito",
     run: "✦ Avvia analisi",
     pass1_label: "Passaggio 1 di 3  ·  Orientamento",
     pass2_label: "Passaggio 2 di 3  ·  Lettura",
@@ -150,7 +153,8 @@ export const it: Catalogue = {
     dialogue_samples: "Citazioni di esempio",
     dialogue_consistency: "Coerenza",
     deep_recommended_title: "Un’analisi approfondita potrebbe aiutare",
-    deep_recommended_body: "In base a questo rapporto, un’analisi approfondita potrebbe far emergere ulteriori spunti significativi: controllo della continuità frase per frase e analisi della voce di ciascun personaggio nei dialoghi. Usa 1 credito in più e richiede più tempo.",
+    deep_recommended_body:
+      "In base a questo rapporto, un’analisi approfondita potrebbe far emergere ulteriori spunti significativi: controllo della continuità frase per frase e analisi della voce di ciascun personaggio nei dialoghi. Usa 1 credito in più e richiede più tempo.",
     deep_recommended_btn: "✦ Avvia analisi approfondita",
     modal_title: "Scegli il tipo di analisi",
     modal_subtitle: "Scegli quanto vuoi andare a fondo. Ogni livello si basa sul precedente.",
@@ -159,7 +163,8 @@ export const it: Catalogue = {
     modal_standard_desc: "Archi dei personaggi, cronologia, trame e una valutazione editoriale complessiva.",
     modal_deep_title: "Analisi approfondita",
     modal_deep_credit: "2 crediti",
-    modal_deep_desc: "Tutto quanto previsto dallo Standard, più gli errori di continuità frase per frase e l’analisi della voce di ciascun personaggio nei dialoghi. Richiede più tempo.",
+    modal_deep_desc:
+      "Tutto quanto previsto dallo Standard, più gli errori di continuità frase per frase e l’analisi della voce di ciascun personaggio nei dialoghi. Richiede più tempo.",
     modal_run_deep: "✦ Avvia analisi approfondita",
     toggle_switch_deep: "Passa all’analisi approfondita",
     toggle_switch_standard: "Passa all’analisi standard",
@@ -172,7 +177,8 @@ export const it: Catalogue = {
     msg_synth_structural_3: "Individuazione delle scene superflue e delle rotture del punto di vista…",
     modal_structural_title: "Analisi strutturale",
     modal_structural_credit: "3 crediti",
-    modal_structural_desc: "Tutto quanto previsto dall’Approfondita, più una mappa del ritmo capitolo per capitolo, l’analisi della coerenza tematica, l’individuazione delle scene superflue e la segnalazione delle rotture del punto di vista.",
+    modal_structural_desc:
+      "Tutto quanto previsto dall’Approfondita, più una mappa del ritmo capitolo per capitolo, l’analisi della coerenza tematica, l’individuazione delle scene superflue e la segnalazione delle rotture del punto di vista.",
     modal_run_structural: "✦ Avvia analisi strutturale",
     report_show_tell: "Mostrare vs. raccontare · {{count}}",
     report_on_the_nose: "Dialoghi troppo espliciti · {{count}}",
@@ -195,7 +201,8 @@ export const it: Catalogue = {
     theme_presence_secondary: "Tema secondario",
     theme_presence_minor: "Tema minore",
     pollError: "Connessione persa. Controlla la rete e riprova.",
-    insufficientCredits: "Crediti insufficienti (ne hai {{balance}}, servono {{needed}}). Acquistane altri nelle Impostazioni.",
+    insufficientCredits:
+      "Crediti insufficienti (ne hai {{balance}}, servono {{needed}}). Acquistane altri nelle Impostazioni.",
     balance_unknown: "Saldo non disponibile.",
     refresh_balance: "Aggiorna",
   },
@@ -203,7 +210,8 @@ export const it: Catalogue = {
     title: "Personaggi",
     dismiss: "Chiudi",
     needs_review: "Da verificare · {{count}}",
-    needs_review_hint: "Questi nomi sono stati estratti dal tuo manoscritto, ma Quorvel non è certo che siano personaggi. Controllali uno per uno: approvali, uniscili a un altro personaggio oppure eliminali se non sono personaggi.",
+    needs_review_hint:
+      "Questi nomi sono stati estratti dal tuo manoscritto, ma Quorvel non è certo che siano personaggi. Controllali uno per uno: approvali, uniscili a un altro personaggio oppure eliminali se non sono personaggi.",
     confirmed: "Confermati · {{count}}",
     first_person_hint: "Questo manoscritto è scritto in prima persona.",
     narrator_set: "Narratore: <strong>{{name}}</strong>.",
@@ -245,7 +253,8 @@ export const it: Catalogue = {
     appearance_dark: "Scuro",
     appearance_system: "Sistema",
     language_label: "Lingua dell’interfaccia",
-    language_hint: "Determina la lingua di menu ed etichette. I rapporti di analisi sono sempre scritti nella lingua del manoscritto, indipendentemente da questa impostazione.",
+    language_hint:
+      "Determina la lingua di menu ed etichette. I rapporti di analisi sono sempre scritti nella lingua del manoscritto, indipendentemente da questa impostazione.",
     section_account: "Account",
     account_signed_in_as: "Accesso effettuato come",
     account_sign_out: "Esci",
@@ -273,7 +282,8 @@ export const it: Catalogue = {
     section_about: "Informazioni",
     about_version: "Versione",
     about_privacy: "Privacy",
-    about_privacy_text: "Il tuo manoscritto non lascia mai il tuo dispositivo. Il testo viene inviato direttamente ad Anthropic per l’analisi e non viene conservato su alcun server di Quorvel. Tutti gli altri dati (personaggi, scene, risultati delle analisi) risiedono in un database SQLite locale sul tuo computer.",
+    about_privacy_text:
+      "Il tuo manoscritto non lascia mai il tuo dispositivo. Il testo viene inviato direttamente ad Anthropic per l’analisi e non viene conservato su alcun server di Quorvel. Tutti gli altri dati (personaggi, scene, risultati delle analisi) risiedono in un database SQLite locale sul tuo computer.",
     about_model: "Modello di IA",
     about_model_value: "Anthropic Claude",
     about_built: "Realizzato con",

@@ -18,7 +18,8 @@ export const ja: Catalogue = {
     importing: "インポート中…",
     verifying: "登場人物を確認中…",
     empty_title: "原稿はまだありません",
-    empty_body: "Scrivener（.scriv）またはWord（.docx）のファイルをインポートして始めましょう。Quorvelが登場人物、時系列、会話、プロットの筋を分析します。",
+    empty_body:
+      "Scrivener（.scriv）またはWord（.docx）のファイルをインポートして始めましょう。Quorvelが登場人物、時系列、会話、プロットの筋を分析します。",
     greetings: [
       "こんにちは、{{name}}さん",
       "おかえりなさい、{{name}}さん",
@@ -72,7 +73,8 @@ export const ja: Catalogue = {
     new_analysis: "✦ 新しい分析",
     dismiss: "閉じる",
     intro_title: "編集分析",
-    intro_body: "Quorvelは<strong>{{title}}</strong>を、登場人物の一貫性、物語の時系列、プロットの筋の観点から分析し、原稿と同じ言語で書かれた構造的な編集レポートをお届けします。",
+    intro_body:
+      "Quorvelは<strong>{{title}}</strong>を、登場人物の一貫性、物語の時系列、プロットの筋の観点から分析し、原稿と同じ言語で書かれた構造的な編集レポートをお届けします。",
     feature_characters: "登場人物",
     feature_characters_desc: "変化、一貫性、関係",
     feature_timeline: "時系列",
@@ -150,7 +152,8 @@ export const ja: Catalogue = {
     dialogue_samples: "セリフの例",
     dialogue_consistency: "一貫性",
     deep_recommended_title: "詳細分析が役立つかもしれません",
-    deep_recommended_body: "このレポートから判断すると、詳細分析でさらに有意義な気づきが得られる可能性があります。文単位での矛盾の追跡や、登場人物ごとの会話の声の分析です。追加で1クレジットを使用し、時間も長くかかります。",
+    deep_recommended_body:
+      "このレポートから判断すると、詳細分析でさらに有意義な気づきが得られる可能性があります。文単位での矛盾の追跡や、登場人物ごとの会話の声の分析です。追加で1クレジットを使用し、時間も長くかかります。",
     deep_recommended_btn: "✦ 詳細分析を実行",
     modal_title: "分析の種類を選択",
     modal_subtitle: "どこまで深く分析するかを選んでください。各段階は前の段階に基づいています。",
@@ -172,7 +175,8 @@ export const ja: Catalogue = {
     msg_synth_structural_3: "不要な場面と視点のぶれを探しています…",
     modal_structural_title: "構造分析",
     modal_structural_credit: "3クレジット",
-    modal_structural_desc: "詳細分析の内容に加え、章ごとのペースマップ、テーマの一貫性の分析、不要な場面の検出、視点のぶれの指摘。",
+    modal_structural_desc:
+      "詳細分析の内容に加え、章ごとのペースマップ、テーマの一貫性の分析、不要な場面の検出、視点のぶれの指摘。",
     modal_run_structural: "✦ 構造分析を実行",
     report_show_tell: "描写と説明 · {{count}}",
     report_on_the_nose: "直接的すぎる会話 · {{count}}",
@@ -203,7 +207,8 @@ export const ja: Catalogue = {
     title: "登場人物",
     dismiss: "閉じる",
     needs_review: "確認が必要 · {{count}}",
-    needs_review_hint: "これらの名前は原稿から抽出されましたが、Quorvelは登場人物かどうか確信が持てません。一つずつ確認し、承認する、別の登場人物と統合する、または登場人物でなければ削除してください。",
+    needs_review_hint:
+      "これらの名前は原稿から抽出されましたが、Quorvelは登場人物かどうか確信が持てません。一つずつ確認し、承認する、別の登場人物と統合する、または登場人物でなければ削除してください。",
     confirmed: "確認済み · {{count}}",
     first_person_hint: "この原稿は一人称で書かれています。",
     narrator_set: "語り手：<strong>{{name}}</strong>。",
@@ -245,7 +250,8 @@ export const ja: Catalogue = {
     appearance_dark: "ダーク",
     appearance_system: "システム",
     language_label: "表示言語",
-    language_hint: "メニューやラベルの言語を設定します。分析レポートはこの設定にかかわらず、常に原稿の言語で書かれます。",
+    language_hint:
+      "メニューやラベルの言語を設定します。分析レポートはこの設定にかかわらず、常に原稿の言語で書かれます。",
     section_account: "アカウント",
     account_signed_in_as: "ログイン中のアカウント",
     account_sign_out: "ログアウト",
@@ -273,7 +279,8 @@ export const ja: Catalogue = {
     section_about: "このアプリについて",
     about_version: "バージョン",
     about_privacy: "プライバシー",
-    about_privacy_text: "原稿があなたのデバイスから持ち出されることはありません。テキストは分析のためにAnthropicへ直接送られ、Quorvelのサーバーには保存されません。その他のデータ（登場人物、場面、分析結果）はすべて、お使いのコンピューターのローカルSQLiteデータベースに保存されます。",
+    about_privacy_text:
+      "原稿があなたのデバイスから持ち出されることはありません。テキストは分析のためにAnthropicへ直接送られ、Quorvelのサーバーには保存されません。その他のデータ（登場人物、場面、分析結果）はすべて、お使いのコンピューターのローカルSQLiteデータベースに保存されます。",
     about_model: "AIモデル",
     about_model_value: "Anthropic Claude",
     about_built: "使用技術",

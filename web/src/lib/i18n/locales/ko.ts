@@ -18,7 +18,8 @@ export const ko: Catalogue = {
     importing: "가져오는 중…",
     verifying: "인물 확인 중…",
     empty_title: "아직 원고가 없습니다",
-    empty_body: "Scrivener(.scriv) 또는 Word(.docx) 파일을 가져와 시작하세요. Quorvel이 인물, 타임라인, 대화, 플롯을 분석합니다.",
+    empty_body:
+      "Scrivener(.scriv) 또는 Word(.docx) 파일을 가져와 시작하세요. Quorvel이 인물, 타임라인, 대화, 플롯을 분석합니다.",
     greetings: [
       "안녕하세요, {{name}}님",
       "다시 오신 것을 환영합니다, {{name}}님",
@@ -72,7 +73,8 @@ export const ko: Catalogue = {
     new_analysis: "✦ 새 분석",
     dismiss: "닫기",
     intro_title: "편집 분석",
-    intro_body: "Quorvel이 <strong>{{title}}</strong>의 인물 일관성, 서사 타임라인, 플롯을 분석하고, 원고와 같은 언어로 작성된 구조적인 편집 보고서를 돌려드립니다.",
+    intro_body:
+      "Quorvel이 <strong>{{title}}</strong>의 인물 일관성, 서사 타임라인, 플롯을 분석하고, 원고와 같은 언어로 작성된 구조적인 편집 보고서를 돌려드립니다.",
     feature_characters: "인물",
     feature_characters_desc: "변화, 일관성, 관계",
     feature_timeline: "타임라인",
@@ -150,7 +152,8 @@ export const ko: Catalogue = {
     dialogue_samples: "대사 예시",
     dialogue_consistency: "일관성",
     deep_recommended_title: "심층 분석이 도움이 될 수 있습니다",
-    deep_recommended_body: "이 보고서를 보면, 심층 분석으로 의미 있는 추가 통찰을 얻을 수 있습니다. 문장 단위의 연속성 추적과 인물별 대화 목소리 분석입니다. 크레딧 1개가 추가로 들고 시간이 더 걸립니다.",
+    deep_recommended_body:
+      "이 보고서를 보면, 심층 분석으로 의미 있는 추가 통찰을 얻을 수 있습니다. 문장 단위의 연속성 추적과 인물별 대화 목소리 분석입니다. 크레딧 1개가 추가로 들고 시간이 더 걸립니다.",
     deep_recommended_btn: "✦ 심층 분석 실행",
     modal_title: "분석 유형 선택",
     modal_subtitle: "얼마나 깊이 분석할지 선택하세요. 각 단계는 이전 단계를 기반으로 합니다.",
@@ -172,7 +175,8 @@ export const ko: Catalogue = {
     msg_synth_structural_3: "불필요한 장면과 시점 이탈을 찾는 중…",
     modal_structural_title: "구조 분석",
     modal_structural_credit: "3크레딧",
-    modal_structural_desc: "심층 분석의 모든 항목에 더해 장별 속도 지도, 주제 일관성 분석, 불필요한 장면 탐지, 시점 이탈 표시.",
+    modal_structural_desc:
+      "심층 분석의 모든 항목에 더해 장별 속도 지도, 주제 일관성 분석, 불필요한 장면 탐지, 시점 이탈 표시.",
     modal_run_structural: "✦ 구조 분석 실행",
     report_show_tell: "보여주기 vs. 말하기 · {{count}}",
     report_on_the_nose: "지나치게 직설적인 대화 · {{count}}",
@@ -203,7 +207,8 @@ export const ko: Catalogue = {
     title: "인물",
     dismiss: "닫기",
     needs_review: "검토 필요 · {{count}}",
-    needs_review_hint: "이 이름들은 원고에서 추출되었지만, Quorvel은 이들이 인물인지 확신하지 못합니다. 하나씩 검토하여 승인하거나, 다른 인물과 병합하거나, 인물이 아니면 삭제하세요.",
+    needs_review_hint:
+      "이 이름들은 원고에서 추출되었지만, Quorvel은 이들이 인물인지 확신하지 못합니다. 하나씩 검토하여 승인하거나, 다른 인물과 병합하거나, 인물이 아니면 삭제하세요.",
     confirmed: "확인됨 · {{count}}",
     first_person_hint: "이 원고는 1인칭으로 쓰였습니다.",
     narrator_set: "화자: <strong>{{name}}</strong>.",
@@ -273,7 +278,8 @@ export const ko: Catalogue = {
     section_about: "정보",
     about_version: "버전",
     about_privacy: "개인정보 보호",
-    about_privacy_text: "원고는 절대 기기를 떠나지 않습니다. 텍스트는 분석을 위해 Anthropic으로 직접 전송되며 Quorvel 서버에는 저장되지 않습니다. 그 밖의 모든 데이터(인물, 장면, 분석 결과)는 컴퓨터의 로컬 SQLite 데이터베이스에 보관됩니다.",
+    about_privacy_text:
+      "원고는 절대 기기를 떠나지 않습니다. 텍스트는 분석을 위해 Anthropic으로 직접 전송되며 Quorvel 서버에는 저장되지 않습니다. 그 밖의 모든 데이터(인물, 장면, 분석 결과)는 컴퓨터의 로컬 SQLite 데이터베이스에 보관됩니다.",
     about_model: "AI 모델",
     about_model_value: "Anthropic Claude",
     about_built: "사용 기술",

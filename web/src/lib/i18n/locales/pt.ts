@@ -18,7 +18,8 @@ export const pt: Catalogue = {
     importing: "Importando…",
     verifying: "Verificando personagens…",
     empty_title: "Ainda não há manuscritos",
-    empty_body: "Importe um arquivo do Scrivener (.scriv) ou do Word (.docx) para começar. O Quorvel vai analisar personagens, cronologia, diálogos e tramas.",
+    empty_body:
+      "Importe um arquivo do Scrivener (.scriv) ou do Word (.docx) para começar. O Quorvel vai analisar personagens, cronologia, diálogos e tramas.",
     greetings: [
       "Olá, {{name}}",
       "Bem-vindo de volta, {{name}}",
@@ -72,7 +73,8 @@ export const pt: Catalogue = {
     new_analysis: "✦ Nova análise",
     dismiss: "Dispensar",
     intro_title: "Análise editorial",
-    intro_body: "O Quorvel vai analisar <strong>{{title}}</strong> quanto à coerência dos personagens, à cronologia narrativa e às tramas, e devolver um relatório editorial estruturado escrito no idioma do próprio manuscrito.",
+    intro_body:
+      "O Quorvel vai analisar <strong>{{title}}</strong> quanto à coerência dos personagens, à cronologia narrativa e às tramas, e devolver um relatório editorial estruturado escrito no idioma do próprio manuscrito.",
     feature_characters: "Personagens",
     feature_characters_desc: "Arcos, coerência, relações",
     feature_timeline: "Cronologia",
@@ -81,7 +83,8 @@ export const pt: Catalogue = {
     feature_plot_desc: "Tramas abertas e resolvidas",
     feature_assessment: "Avaliação",
     feature_assessment_desc: "Resumo editorial geral",
-    credit_note: "Usa 1 crédito · os resultados ficam guardados: importar o mesmo manuscrito de novo não gera nova cobrança",
+    credit_note:
+      "Usa 1 crédito · os resultados ficam guardados: importar o mesmo manuscrito de novo não gera nova cobrança",
     run: "✦ Executar análise",
     pass1_label: "Etapa 1 de 3  ·  Orientação",
     pass2_label: "Etapa 2 de 3  ·  Leitura",
@@ -151,7 +154,8 @@ export const pt: Catalogue = {
     dialogue_samples: "Falas de exemplo",
     dialogue_consistency: "Coerência",
     deep_recommended_title: "Uma análise aprofundada pode ajudar",
-    deep_recommended_body: "Com base neste relatório, uma análise aprofundada pode revelar percepções adicionais relevantes: acompanhamento da continuidade frase a frase e análise da voz de cada personagem nos diálogos. Usa 1 crédito extra e leva mais tempo.",
+    deep_recommended_body:
+      "Com base neste relatório, uma análise aprofundada pode revelar percepções adicionais relevantes: acompanhamento da continuidade frase a frase e análise da voz de cada personagem nos diálogos. Usa 1 crédito extra e leva mais tempo.",
     deep_recommended_btn: "✦ Executar análise aprofundada",
     modal_title: "Escolha o tipo de análise",
     modal_subtitle: "Escolha até onde quer ir. Cada nível se baseia no anterior.",
@@ -160,7 +164,8 @@ export const pt: Catalogue = {
     modal_standard_desc: "Arcos dos personagens, cronologia, tramas e uma avaliação editorial geral.",
     modal_deep_title: "Análise aprofundada",
     modal_deep_credit: "2 créditos",
-    modal_deep_desc: "Tudo o que há na Padrão, mais erros de continuidade frase a frase e análise da voz de cada personagem nos diálogos. Leva mais tempo.",
+    modal_deep_desc:
+      "Tudo o que há na Padrão, mais erros de continuidade frase a frase e análise da voz de cada personagem nos diálogos. Leva mais tempo.",
     modal_run_deep: "✦ Executar análise aprofundada",
     toggle_switch_deep: "Mudar para análise aprofundada",
     toggle_switch_standard: "Mudar para análise padrão",
@@ -173,7 +178,8 @@ export const pt: Catalogue = {
     msg_synth_structural_3: "Identificando cenas dispensáveis e quebras de ponto de vista…",
     modal_structural_title: "Análise estrutural",
     modal_structural_credit: "3 créditos",
-    modal_structural_desc: "Tudo o que há na Aprofundada, mais um mapa de ritmo capítulo a capítulo, análise da coerência temática, detecção de cenas dispensáveis e sinalização de quebras de ponto de vista.",
+    modal_structural_desc:
+      "Tudo o que há na Aprofundada, mais um mapa de ritmo capítulo a capítulo, análise da coerência temática, detecção de cenas dispensáveis e sinalização de quebras de ponto de vista.",
     modal_run_structural: "✦ Executar análise estrutural",
     report_show_tell: "Mostrar vs. contar · {{count}}",
     report_on_the_nose: "Diálogos explícitos demais · {{count}}",
@@ -196,7 +202,8 @@ export const pt: Catalogue = {
     theme_presence_secondary: "Tema secundário",
     theme_presence_minor: "Tema menor",
     pollError: "Conexão perdida. Verifique sua rede e tente novamente.",
-    insufficientCredits: "Créditos insuficientes (você tem {{balance}}, isto custa {{needed}}). Compre mais em Configurações.",
+    insufficientCredits:
+      "Créditos insuficientes (você tem {{balance}}, isto custa {{needed}}). Compre mais em Configurações.",
     balance_unknown: "Saldo indisponível.",
     refresh_balance: "Atualizar",
   },
@@ -204,7 +211,8 @@ export const pt: Catalogue = {
     title: "Personagens",
     dismiss: "Dispensar",
     needs_review: "Para revisar · {{count}}",
-    needs_review_hint: "Estes nomes foram extraídos do seu manuscrito, mas o Quorvel não tem certeza de que são personagens. Revise cada um e aprove, mescle com outro personagem ou exclua se não for um personagem.",
+    needs_review_hint:
+      "Estes nomes foram extraídos do seu manuscrito, mas o Quorvel não tem certeza de que são personagens. Revise cada um e aprove, mescle com outro personagem ou exclua se não for um personagem.",
     confirmed: "Confirmados · {{count}}",
     first_person_hint: "Este manuscrito está escrito em primeira pessoa.",
     narrator_set: "Narrador: <strong>{{name}}</strong>.",
@@ -246,7 +254,8 @@ export const pt: Catalogue = {
     appearance_dark: "Escuro",
     appearance_system: "Sistema",
     language_label: "Idioma da interface",
-    language_hint: "Define o idioma dos menus e rótulos. Os relatórios de análise são sempre escritos no idioma do próprio manuscrito, independentemente desta configuração.",
+    language_hint:
+      "Define o idioma dos menus e rótulos. Os relatórios de análise são sempre escritos no idioma do próprio manuscrito, independentemente desta configuração.",
     section_account: "Conta",
     account_signed_in_as: "Conectado como",
     account_sign_out: "Sair",
@@ -274,7 +283,8 @@ export const pt: Catalogue = {
     section_about: "Sobre",
     about_version: "Versão",
     about_privacy: "Privacidade",
-    about_privacy_text: "Seu manuscrito nunca sai do seu dispositivo. O texto é enviado diretamente à Anthropic para análise e não é armazenado em nenhum servidor do Quorvel. Todos os outros dados — personagens, cenas, resultados de análise — ficam num banco de dados SQLite local no seu computador.",
+    about_privacy_text:
+      "Seu manuscrito nunca sai do seu dispositivo. O texto é enviado diretamente à Anthropic para análise e não é armazenado em nenhum servidor do Quorvel. Todos os outros dados — personagens, cenas, resultados de análise — ficam num banco de dados SQLite local no seu computador.",
     about_model: "Modelo de IA",
     about_model_value: "Anthropic Claude",
     about_built: "Feito com",

@@ -72,7 +72,8 @@ export const zh: Catalogue = {
     new_analysis: "✦ 新建分析",
     dismiss: "关闭",
     intro_title: "编辑分析",
-    intro_body: "Quorvel 将从人物一致性、叙事时间线和情节线索等方面分析<strong>{{title}}</strong>，并返回一份以手稿原语言撰写的结构化编辑报告。",
+    intro_body:
+      "Quorvel 将从人物一致性、叙事时间线和情节线索等方面分析<strong>{{title}}</strong>，并返回一份以手稿原语言撰写的结构化编辑报告。",
     feature_characters: "人物",
     feature_characters_desc: "弧线、一致性、关系",
     feature_timeline: "时间线",
@@ -150,7 +151,8 @@ export const zh: Catalogue = {
     dialogue_samples: "台词示例",
     dialogue_consistency: "一致性",
     deep_recommended_title: "深度分析或许有帮助",
-    deep_recommended_body: "根据这份报告，深度分析可能带来更多有价值的洞见——逐句追踪连贯性，并分析每个人物在对话中的声音。它会额外消耗 1 点额度，耗时也更长。",
+    deep_recommended_body:
+      "根据这份报告，深度分析可能带来更多有价值的洞见——逐句追踪连贯性，并分析每个人物在对话中的声音。它会额外消耗 1 点额度，耗时也更长。",
     deep_recommended_btn: "✦ 开始深度分析",
     modal_title: "选择分析类型",
     modal_subtitle: "选择你想深入到什么程度。每一级都建立在前一级的基础上。",
@@ -203,7 +205,8 @@ export const zh: Catalogue = {
     title: "人物",
     dismiss: "关闭",
     needs_review: "待审核 · {{count}}",
-    needs_review_hint: "这些名字是从你的手稿中提取的，但 Quorvel 无法确定它们是不是人物。请逐一审核：确认、与其他人物合并，或者在不是人物时删除。",
+    needs_review_hint:
+      "这些名字是从你的手稿中提取的，但 Quorvel 无法确定它们是不是人物。请逐一审核：确认、与其他人物合并，或者在不是人物时删除。",
     confirmed: "已确认 · {{count}}",
     first_person_hint: "这部手稿以第一人称写成。",
     narrator_set: "叙述者：<strong>{{name}}</strong>。",
@@ -273,7 +276,8 @@ export const zh: Catalogue = {
     section_about: "关于",
     about_version: "版本",
     about_privacy: "隐私",
-    about_privacy_text: "你的手稿从不离开你的设备。文本会直接发送给 Anthropic 进行分析，不会存储在任何 Quorvel 服务器上。其他所有数据——人物、场景、分析结果——都保存在你电脑上的本地 SQLite 数据库中。",
+    about_privacy_text:
+      "你的手稿从不离开你的设备。文本会直接发送给 Anthropic 进行分析，不会存储在任何 Quorvel 服务器上。其他所有数据——人物、场景、分析结果——都保存在你电脑上的本地 SQLite 数据库中。",
     about_model: "AI 模型",
     about_model_value: "Anthropic Claude",
     about_built: "构建技术",
