@@ -125,8 +125,13 @@ timeout 60 "$app" 2>"$work/garbage.log" &
 pid=$!
 # The reason waits in a dialog until the writer closes it; only then does the program end.
 wait_for "$work/garbage.log" "Failed to setup app"
-dialog=$(xdotool search --sync --onlyvisible --name '^Quorvel$' | head -n 1)
-xdotool windowfocus --sync "$dialog" key Escape
+for _ in $(seq 300); do
+  kill -0 "$pid" 2>/dev/null || break
+  for window in $(xdotool search --onlyvisible --name '^Quorvel$' 2>/dev/null); do
+    xdotool windowfocus "$window" key Escape 2>/dev/null || true
+  done
+  sleep 0.2
+done
 status=0
 wait "$pid" || status=$?
 pid=""
