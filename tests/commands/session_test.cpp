@@ -112,6 +112,8 @@ TEST_F(SessionTest, ARotatedTokenThatCannotBeSavedIsOnlyADiagnostic) {
     Context context{core.shell, *core.db, core.auth, store, core.settings, core.data_dir};
     ::testing::internal::CaptureStderr();
     auto tokens = commands::auth_try_refresh(context);
+    // The sign-in starts collecting kept jobs with this context: it must end before the context.
+    core.shell.join_tasks();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "Failed to save rotated refresh token: keyring is read-only\n");
     ASSERT_FALSE(tokens.is_error()) << tokens.error();
