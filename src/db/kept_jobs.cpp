@@ -1,35 +1,36 @@
 #include "db/kept_jobs.hpp"
 
 #include "db/analysis_store.hpp"
+#include "db/record_fields.hpp"
 #include "db/statement.hpp"
 #include "db/transaction.hpp"
 
 namespace quorvel::db {
+
+template <>
+std::span<const Field<KeptJob>> record_fields<KeptJob>() {
+    static const Field<KeptJob> fields[] = {
+        {"job_id", &KeptJob::job_id},
+        {"manuscript_id", &KeptJob::manuscript_id},
+        {"analysis_type", &KeptJob::analysis_type},
+        {"version_hash", &KeptJob::version_hash},
+        {"user_sub", &KeptJob::user_sub},
+        {"submitted_at", &KeptJob::submitted_at_ms},
+    };
+    return fields;
+}
+
 namespace {
 
-constexpr const char* COLUMNS =
-    "SELECT job_id, manuscript_id, analysis_type, version_hash, user_sub, submitted_at "
-    "FROM analysis_jobs ";
-
-Result<KeptJob> read_job(const Statement& row) {
-    KeptJob job;
-    job.job_id = TRY(row.text(0));
-    job.manuscript_id = TRY(row.text(1));
-    job.analysis_type = TRY(row.text(2));
-    job.version_hash = TRY(row.optional_text(3));
-    job.user_sub = TRY(row.text(4));
-    job.submitted_at_ms = TRY(row.integer(5));
-    return job;
+const std::string& select_jobs() {
+    static const std::string sql = select_from<KeptJob>("analysis_jobs");
+    return sql;
 }
 
 }  // namespace
 
 Result<void> keep_job(Database& database, const KeptJob& job) {
-    return execute(database,
-                   "INSERT OR REPLACE INTO analysis_jobs (job_id, manuscript_id, analysis_type, "
-                   "version_hash, user_sub, submitted_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                   job.job_id, job.manuscript_id, job.analysis_type, job.version_hash, job.user_sub,
-                   job.submitted_at_ms);
+    return insert_record(database, "analysis_jobs", job, OnConflict::Replace);
 }
 
 Result<void> forget_job(Database& database, const std::string& job_id) {
@@ -41,15 +42,15 @@ Result<std::optional<KeptJob>> find_kept_job(Database& database, const std::stri
                                              const std::string& analysis_type,
                                              const std::optional<std::string>& version_hash) {
     return query_first(database,
-                       std::string(COLUMNS) +
+                       select_jobs() +
                            "WHERE user_sub = ?1 AND manuscript_id = ?2 AND analysis_type = ?3 "
                            "AND version_hash IS ?4 ORDER BY submitted_at DESC",
-                       read_job, user_sub, manuscript_id, analysis_type, version_hash);
+                       read_record<KeptJob>, user_sub, manuscript_id, analysis_type, version_hash);
 }
 
 Result<std::vector<KeptJob>> kept_jobs_of(Database& database, const std::string& user_sub) {
-    return query_all(database, std::string(COLUMNS) + "WHERE user_sub = ?1 ORDER BY submitted_at",
-                     read_job, user_sub);
+    return query_all(database, select_jobs() + "WHERE user_sub = ?1 ORDER BY submitted_at",
+                     read_record<KeptJob>, user_sub);
 }
 
 Result<std::optional<AnalysisCache>> store_job_result(Database& database, const KeptJob& job,

@@ -105,10 +105,16 @@ Result<OptText Record::*> text_member(std::string_view name) {
     return Error("no optional text field " + std::string(name));
 }
 
+enum class OnConflict {
+    Fail,     // INSERT: a row with the same key fails the statement
+    Replace,  // INSERT OR REPLACE: it takes the old row's place
+};
+
 // "INSERT INTO {table} ({each name}) VALUES (?1, ...)" with the record's values bound; a flag is
 // stored as 1 or 0.
 template <typename Record>
-Result<void> insert_record(Database& database, std::string_view table, const Record& record) {
+Result<void> insert_record(Database& database, std::string_view table, const Record& record,
+                           OnConflict on_conflict = OnConflict::Fail) {
     std::string columns;
     std::string values;
     int index = 0;
@@ -120,9 +126,10 @@ Result<void> insert_record(Database& database, std::string_view table, const Rec
         columns += field.name;
         values += "?" + std::to_string(index);
     }
-    Statement statement =
-        TRY(Statement::prepare(database, "INSERT INTO " + std::string(table) + " (" + columns +
-                                             ") VALUES (" + values + ")"));
+    Statement statement = TRY(Statement::prepare(
+        database, std::string(on_conflict == OnConflict::Replace ? "INSERT OR REPLACE INTO "
+                                                                 : "INSERT INTO ") +
+                      std::string(table) + " (" + columns + ") VALUES (" + values + ")"));
     index = 0;
     for (const auto& field : record_fields<Record>()) {
         ++index;
