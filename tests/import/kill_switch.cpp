@@ -158,6 +158,15 @@ int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsign
             to_dir, to, flags);
 }
 
+int link(const char* from, const char* to) {
+    FORWARD(link, int (*)(const char*, const char*), from, to);
+}
+
+int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) {
+    FORWARD(linkat, int (*)(int, const char*, int, const char*, int), from_dir, from, to_dir, to,
+            flags);
+}
+
 int unlink(const char* path) {
     FORWARD(unlink, int (*)(const char*), path);
 }
