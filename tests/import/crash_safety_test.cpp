@@ -303,21 +303,26 @@ TEST_F(CrashSafety, AKilledAnalysisRunLosesNoPaidResult) {
 // A report write killed at every step, on each set-up: the file is always the old report or the
 // new one, whole, with the old one's permission bits; a link at the target stays. Nothing is left
 // beside it, but for the one kill between linking the new report under its short name and renaming
-// it over the old one (a link cannot replace a file); a new report is linked at its own name.
+// it over the old one (a link cannot replace a file); a new report is linked at its own name. On
+// a file system without unnamed files, a kill before the rename leaves the short-named file.
 TEST_F(CrashSafety, AKilledReportWriteLeavesTheOldOrTheNewReport) {
     struct Case {
         const char* name;
         FileSetup setup;
-        bool over;  // an older report is there
+        bool over;     // an older report is there
+        bool unnamed;  // the file system makes unnamed files
     } cases[] = {
-        {"plain folder, over a report", {}, true},
-        {"plain folder, a new report", {}, false},
-        {"linked folder", {.folder_link = true}, true},
-        {"linked private file", {.file_link = true, .file_mode = 0600}, true},
-        {"name of 255 bytes", {.name_bytes = 255}, true},
+        {"plain folder, over a report", {}, true, true},
+        {"plain folder, a new report", {}, false, true},
+        {"linked folder", {.folder_link = true}, true, true},
+        {"linked private file", {.file_link = true, .file_mode = 0600}, true, true},
+        {"name of 255 bytes", {.name_bytes = 255}, true, true},
         {"new name of 255 bytes in a linked folder",
          {.folder_link = true, .name_bytes = 255},
-         false},
+         false,
+         true},
+        {"no unnamed files, over a private report", {.file_mode = 0600}, true, false},
+        {"no unnamed files, a new name of 255 bytes", {.name_bytes = 255}, false, false},
     };
     const std::string old_report = "%PDF old report";
     const std::string new_report = "%PDF new report " + std::string(100'000, 'n');
@@ -325,6 +330,10 @@ TEST_F(CrashSafety, AKilledReportWriteLeavesTheOldOrTheNewReport) {
     mode_t umask_before = umask(022);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.unnamed)
+            unsetenv("QUORVEL_TEST_NO_UNNAMED_FILES");
+        else
+            setenv("QUORVEL_TEST_NO_UNNAMED_FILES", "1", 1);
         auto old = c.over ? std::optional(old_report) : std::nullopt;
         TempDir scratch;
         ReportPlace first = report_place(scratch.path(), c.setup, old);
@@ -332,6 +341,8 @@ TEST_F(CrashSafety, AKilledReportWriteLeavesTheOldOrTheNewReport) {
             run_crash_import(scratch.path() / "data", "write", first.target.string(), 0);
         ASSERT_EQ(full.exit_code, 0) << full.answer;
         EXPECT_EQ(read_bytes(first.file), new_report);
+        EXPECT_EQ(entries(first.file.parent_path()),
+                  std::vector<std::string>{first.file.filename().string()});
         ASSERT_GT(full.steps, 2);
         int left_beside = 0;
         for (long step = 1; step <= full.steps; ++step) {
@@ -356,11 +367,15 @@ TEST_F(CrashSafety, AKilledReportWriteLeavesTheOldOrTheNewReport) {
                 ++left_beside;
                 ASSERT_EQ(names.size(), 1u);
                 EXPECT_LE(names[0].size(), 13u) << names[0];
-                EXPECT_EQ(read_bytes(place.file.parent_path() / names[0]), new_report);
+                std::string left = read_bytes(place.file.parent_path() / names[0]);
+                EXPECT_TRUE(c.unnamed ? left == new_report : new_report.starts_with(left));
             }
         }
-        EXPECT_EQ(left_beside, c.over ? 1 : 0);
+        if (c.unnamed) {
+            EXPECT_EQ(left_beside, c.over ? 1 : 0);
+        }
     }
+    unsetenv("QUORVEL_TEST_NO_UNNAMED_FILES");
     umask(umask_before);
     unsetenv("QUORVEL_TEST_BYTES");
 }

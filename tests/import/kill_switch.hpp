@@ -15,4 +15,7 @@ void arm_kill_switch(long kill_at);
 // The number of calls counted since arm_kill_switch; counting stops.
 long disarm_kill_switch();
 
+// From now on an open of an unnamed file (O_TMPFILE) fails as on a file system without them.
+void refuse_unnamed_files();
+
 }  // namespace quorvel::testing
