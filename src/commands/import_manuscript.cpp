@@ -178,7 +178,7 @@ Result<db::Manuscript> import_manuscript(Context& context, const std::string& fi
     // The commit that names the copy comes after the copy and its final name are on the disk.
     TRY(store(context, rows, [&]() -> Result<void> {
         TRY(copy.move_to(destination));
-        if (int code = sync_path(destination.parent_path()))
+        if (int code = sync_folder(destination.parent_path()))
             return Error(std::error_code(code, std::generic_category()).message());
         return {};
     }));

@@ -1,17 +1,55 @@
 #include "commands/source_copy.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
+#include <vector>
+
+#include "util/file_descriptor.hpp"
+#include "util/os_error.hpp"
 
 namespace quorvel::commands {
 namespace {
 
 namespace fs = std::filesystem;
 
+Error os_failure(int code) {
+    return Error(os_error_text(code));
+}
+
+// The bytes and permission bits of one file, over any file at `destination`. Written here rather
+// than by the library, whose copy answers a full disk with a generic input/output error.
 Result<void> copy_bytes(const fs::path& source, const fs::path& destination) {
-    std::error_code error;
-    fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
-    if (error)
-        return Error(error.message());
+    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.is_open())
+        return os_failure(errno);
+    struct stat status {};
+    if (::fstat(in.get(), &status) != 0)
+        return os_failure(errno);
+    FileDescriptor out(::open(destination.c_str(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
+                              S_IRUSR | S_IWUSR));
+    if (!out.is_open())
+        return os_failure(errno);
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return os_failure(errno);
+        if (got == 0)
+            break;
+        if (int code = write_all(out.get(), {buffer.data(), static_cast<std::size_t>(got)}))
+            return os_failure(code);
+    }
+    if (::fchmod(out.get(), status.st_mode & 07777) != 0)
+        return os_failure(errno);
+    if (int code = out.close())
+        return os_failure(code);
     return {};
 }
 

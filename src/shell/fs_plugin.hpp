@@ -17,8 +17,8 @@ struct FsAccess {
     acl::FsScope& scope;
 };
 
-// Replaces the file at once (a flushed temporary file beside it, renamed over it, the folder
-// flushed); on failure the old file stays as it was and no temporary file is left.
+// Replaces the file at once (util/durable_file.hpp): on failure the old file stays as it was and
+// no temporary file is left.
 Result<Json> write_file(const FsAccess& access, const Json& args, const std::string& bytes);
 Result<Json> remove(const FsAccess& access, const Json& args);
 

@@ -2,6 +2,7 @@
 // is closed exactly once, when the object goes or when close() is called.
 #pragma once
 
+#include <string_view>
 #include <utility>
 
 namespace quorvel {
@@ -34,5 +35,9 @@ public:
 private:
     int m_fd = -1;
 };
+
+// Writes all of `bytes` to `fd`, however many calls it takes: 0, or the errno value of the call
+// that failed (a full disk ends it with its own reason).
+int write_all(int fd, std::string_view bytes);
 
 }  // namespace quorvel

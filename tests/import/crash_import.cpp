@@ -7,6 +7,8 @@
 //   crash_import <data folder> write <target path> <N>       (the report bytes:
 //   $QUORVEL_TEST_BYTES)
 //
+// With $QUORVEL_TEST_NO_UNNAMED_FILES set, the file system seems to have no unnamed files.
+//
 // Signs "alice" in over the library in the data folder and runs the command, with the N-th call
 // that changes a file never made (N = 0: run to the end). Prints the answer and, on a second
 // line, how many such calls the command made; exits 0 when the command succeeded.
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
         core.settings.api_base_url = api;
         core.context->cloud_timings.poll_interval = std::chrono::milliseconds(1);
     }
+    if (std::getenv("QUORVEL_TEST_NO_UNNAMED_FILES"))
+        testing::refuse_unnamed_files();
     testing::arm_kill_switch(std::stol(argv[4]));
     testing::CallOutcome outcome;
     if (mode == "import")

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "app/setup.hpp"
 #include "commands/stored_copy_recovery.hpp"
 #include "fakes/fake_cloud.hpp"
+#include "import/file_setups.hpp"
 #include "support/fake_shell.hpp"
 #include "support/library_rows.hpp"
 #include "support/scrivener_project.hpp"
@@ -152,11 +154,14 @@ protected:
 
     // Imports `source` killed at every step in turn. After each kill and a new start, the
     // library holds either nothing, or the whole manuscript with an exact copy of the source.
+    // With `linked`, the data folder's "manuscripts" folder is a link to a folder beside it.
     void kill_every_import_step(const fs::path& source, const std::string& format,
-                                std::size_t scenes) {
+                                std::size_t scenes, bool linked = false) {
         TempDir scratch;
-        CrashRun full =
-            run_crash_import(fresh_library(scratch, empty_library), "import", source.string(), 0);
+        fs::path scratch_data = fresh_library(scratch, empty_library);
+        if (linked)
+            link_manuscripts(scratch, scratch_data);
+        CrashRun full = run_crash_import(scratch_data, "import", source.string(), 0);
         ASSERT_EQ(full.exit_code, 0) << full.answer;
         ASSERT_GT(full.steps, 5);
         std::size_t committed = 0;
@@ -164,9 +169,12 @@ protected:
             SCOPED_TRACE("killed at step " + std::to_string(step));
             TempDir dir;
             fs::path data = fresh_library(dir, empty_library);
+            if (linked)
+                link_manuscripts(dir, data);
             CrashRun run = run_crash_import(data, "import", source.string(), step);
             ASSERT_TRUE(run.killed) << run.answer;
             Library library = start_again(data);
+            EXPECT_EQ(fs::is_symlink(data / "manuscripts"), linked);
             if (library.manuscripts.empty()) {
                 EXPECT_TRUE(library.copies.empty()) << library.copies.front();
                 continue;
@@ -182,6 +190,15 @@ protected:
         EXPECT_GT(committed, 0u);
     }
 
+    static void link_manuscripts(const TempDir& dir, const fs::path& data) {
+        fs::path store = dir.path() / "Store";
+        if (fs::exists(data / "manuscripts"))
+            fs::rename(data / "manuscripts", store);
+        else
+            fs::create_directory(store);
+        fs::create_directory_symlink(store, data / "manuscripts");
+    }
+
     TempDir sources;
     TempDir library_template;
     fs::path empty_library;
@@ -193,6 +210,10 @@ TEST_F(CrashSafety, AKilledWordImportLeavesAllOrNothing) {
 
 TEST_F(CrashSafety, AKilledScrivenerImportLeavesAllOrNothing) {
     kill_every_import_step(project(), "scriv", 4);
+}
+
+TEST_F(CrashSafety, AKilledImportIntoALinkedManuscriptsFolderLeavesAllOrNothing) {
+    kill_every_import_step(word_source(), "docx", 2, true);
 }
 
 TEST_F(CrashSafety, AKilledDeleteLeavesTheManuscriptWholeOrGone) {
@@ -279,29 +300,83 @@ TEST_F(CrashSafety, AKilledAnalysisRunLosesNoPaidResult) {
     unsetenv("QUORVEL_TEST_API");
 }
 
-// A report written over an older one, killed at every step: the file is always the old report or
-// the new one, whole, and no temporary file is left beside it once the write got through.
+// A report write killed at every step, on each set-up: the file is always the old report or the
+// new one, whole, with the old one's permission bits; a link at the target stays. Nothing is left
+// beside it, but for the one kill between linking the new report under its short name and renaming
+// it over the old one (a link cannot replace a file); a new report is linked at its own name. On
+// a file system without unnamed files, a kill before the rename leaves the short-named file.
 TEST_F(CrashSafety, AKilledReportWriteLeavesTheOldOrTheNewReport) {
+    struct Case {
+        const char* name;
+        FileSetup setup;
+        bool over;     // an older report is there
+        bool unnamed;  // the file system makes unnamed files
+    } cases[] = {
+        {"plain folder, over a report", {}, true, true},
+        {"plain folder, a new report", {}, false, true},
+        {"linked folder", {.folder_link = true}, true, true},
+        {"linked private file", {.file_link = true, .file_mode = 0600}, true, true},
+        {"name of 255 bytes", {.name_bytes = 255}, true, true},
+        {"new name of 255 bytes in a linked folder",
+         {.folder_link = true, .name_bytes = 255},
+         false,
+         true},
+        {"no unnamed files, over a private report", {.file_mode = 0600}, true, false},
+        {"no unnamed files, a new name of 255 bytes", {.name_bytes = 255}, false, false},
+    };
     const std::string old_report = "%PDF old report";
     const std::string new_report = "%PDF new report " + std::string(100'000, 'n');
     setenv("QUORVEL_TEST_BYTES", new_report.c_str(), 1);
-    TempDir scratch;
-    fs::path first = scratch.path() / "Report.pdf";
-    write_file(first, old_report);
-    CrashRun full = run_crash_import(scratch.path() / "data", "write", first.string(), 0);
-    ASSERT_EQ(full.exit_code, 0) << full.answer;
-    EXPECT_EQ(read_bytes(first), new_report);
-    ASSERT_GT(full.steps, 2);
-    for (long step = 1; step <= full.steps; ++step) {
-        SCOPED_TRACE("killed at step " + std::to_string(step));
-        TempDir dir;
-        fs::path report = dir.path() / "Report.pdf";
-        write_file(report, old_report);
-        CrashRun run = run_crash_import(dir.path() / "data", "write", report.string(), step);
-        ASSERT_TRUE(run.killed) << run.answer;
-        std::string now = read_bytes(report);
-        EXPECT_TRUE(now == old_report || now == new_report) << now.size() << " bytes";
+    mode_t umask_before = umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.unnamed)
+            unsetenv("QUORVEL_TEST_NO_UNNAMED_FILES");
+        else
+            setenv("QUORVEL_TEST_NO_UNNAMED_FILES", "1", 1);
+        auto old = c.over ? std::optional(old_report) : std::nullopt;
+        TempDir scratch;
+        ReportPlace first = report_place(scratch.path(), c.setup, old);
+        CrashRun full =
+            run_crash_import(scratch.path() / "data", "write", first.target.string(), 0);
+        ASSERT_EQ(full.exit_code, 0) << full.answer;
+        EXPECT_EQ(read_bytes(first.file), new_report);
+        EXPECT_EQ(entries(first.file.parent_path()),
+                  std::vector<std::string>{first.file.filename().string()});
+        ASSERT_GT(full.steps, 2);
+        int left_beside = 0;
+        for (long step = 1; step <= full.steps; ++step) {
+            SCOPED_TRACE("killed at step " + std::to_string(step));
+            TempDir dir;
+            ReportPlace place = report_place(dir.path(), c.setup, old);
+            CrashRun run =
+                run_crash_import(dir.path() / "data", "write", place.target.string(), step);
+            ASSERT_TRUE(run.killed) << run.answer;
+            std::vector<std::string> names = entries(place.file.parent_path());
+            if (std::erase(names, place.file.filename().string()) > 0) {
+                std::string now = read_bytes(place.file);
+                EXPECT_TRUE(now == new_report || now == old) << now.size() << " bytes";
+                EXPECT_EQ(mode_of(place.file), c.over ? c.setup.file_mode : 0644u);
+            } else {
+                EXPECT_FALSE(c.over);
+            }
+            if (place.link) {
+                EXPECT_EQ(fs::read_symlink(place.target), *place.link);
+            }
+            if (!names.empty()) {
+                ++left_beside;
+                ASSERT_EQ(names.size(), 1u);
+                EXPECT_LE(names[0].size(), 13u) << names[0];
+                std::string left = read_bytes(place.file.parent_path() / names[0]);
+                EXPECT_TRUE(c.unnamed ? left == new_report : new_report.starts_with(left));
+            }
+        }
+        if (c.unnamed) {
+            EXPECT_EQ(left_beside, c.over ? 1 : 0);
+        }
     }
+    unsetenv("QUORVEL_TEST_NO_UNNAMED_FILES");
+    umask(umask_before);
     unsetenv("QUORVEL_TEST_BYTES");
 }
 

@@ -11,6 +11,7 @@
 #include <sys/uio.h>
 
 #include <atomic>
+#include <cerrno>
 
 namespace quorvel::testing {
 namespace {
@@ -18,6 +19,7 @@ namespace {
 std::atomic<bool> g_armed{false};
 std::atomic<long> g_count{0};
 std::atomic<long> g_kill_at{0};
+std::atomic<bool> g_refuse_unnamed{false};
 
 }  // namespace
 
@@ -30,6 +32,10 @@ void arm_kill_switch(long kill_at) {
 long disarm_kill_switch() {
     g_armed = false;
     return g_count;
+}
+
+void refuse_unnamed_files() {
+    g_refuse_unnamed = true;
 }
 
 }  // namespace quorvel::testing
@@ -56,6 +62,10 @@ bool changes(int flags) {
            (flags & O_TMPFILE) == O_TMPFILE;
 }
 
+bool refused(int flags) {
+    return g_refuse_unnamed && (flags & O_TMPFILE) == O_TMPFILE;
+}
+
 bool takes_mode(int flags) {
     return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
 }
@@ -79,6 +89,10 @@ bool takes_mode(int flags) {
     static const auto real_##name = real<type>(#name);      \
     if (changes(flags))                                     \
         step();                                             \
+    if (refused(flags)) {                                   \
+        errno = EOPNOTSUPP;                                 \
+        return -1;                                          \
+    }                                                       \
     return real_##name(__VA_ARGS__, mode)
 
 extern "C" {
@@ -156,6 +170,15 @@ int renameat(int from_dir, const char* from, int to_dir, const char* to) {
 int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned int flags) {
     FORWARD(renameat2, int (*)(int, const char*, int, const char*, unsigned int), from_dir, from,
             to_dir, to, flags);
+}
+
+int link(const char* from, const char* to) {
+    FORWARD(link, int (*)(const char*, const char*), from, to);
+}
+
+int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) {
+    FORWARD(linkat, int (*)(int, const char*, int, const char*, int), from_dir, from, to_dir, to,
+            flags);
 }
 
 int unlink(const char* path) {
