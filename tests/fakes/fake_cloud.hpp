@@ -3,8 +3,8 @@
 // Each endpoint is named "METHOD /path" ("GET /v1/users/me"); a name ending in "*" covers every
 // path that starts with what comes before it ("GET /v1/analysis/job/*"). The query takes no part in
 // the match. For each request the fake takes the endpoint's next queued reply, else its standing
-// reply, else (Mode::Defaults) the built-in answer of a healthy service, else 501. Every request is
-// recorded with its headers and body.
+// reply, else the test's own service (serve), else (Mode::Defaults) the built-in answer of a
+// healthy service, else 501. Every request is recorded with its headers and body.
 //
 // Tests script answers per endpoint; the browser host's --fake-services runs it in Mode::Defaults,
 // where it keeps one account as the service would: a balance that starts at 100, falls by each
