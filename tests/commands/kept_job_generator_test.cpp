@@ -25,8 +25,9 @@ using std::chrono::milliseconds;
 
 const std::string HASH(64, 'c');
 constexpr milliseconds DEADLINE{150};
-// The service counts a job's deadline from its answer, the program from receiving it.
-constexpr milliseconds DEADLINE_SLACK{100};
+// The service counts a job's deadline from its answer, the program from receiving it, and a poll
+// that began before the deadline runs to its end.
+constexpr milliseconds DEADLINE_SLACK{150};
 
 enum class Poll {
     Pending,

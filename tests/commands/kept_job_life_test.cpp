@@ -74,9 +74,10 @@ protected:
         balance(10);
     }
 
-    // A hang costs three answer limits; a stalled body one answer and one download limit.
+    // A hang costs three answer limits (the fixture's), a stalled body one answer and one download
+    // limit.
     static void short_limits(cloud::Timings& timings) {
-        timings.poll_limit = timings.download_limit = std::chrono::milliseconds(700);
+        timings.download_limit = std::chrono::milliseconds(700);
     }
 
     void script(const Answer& answer) {
