@@ -8,77 +8,132 @@
 namespace quorvel::cloud {
 namespace {
 
+JobOutcome outcome(Error error, JobEnd end) {
+    return {std::move(error), end};
+}
+
+// The result as read; one that does not read is no result, and the job may still deliver one.
+JobOutcome delivered(Result<AnalysisBackendResponse> result) {
+    JobEnd end = result.is_error() ? JobEnd::Kept : JobEnd::Result;
+    return {std::move(result), end};
+}
+
 // The member `result` of a decoded answer, read as the analysis result.
-Result<AnalysisBackendResponse> read_result_member(const Json& answer, const char* missing) {
+JobOutcome read_result_member(const Json& answer, const char* missing) {
     if (answer.is_object()) {
         auto result = answer.find("result");
         if (result != answer.end())
-            return read_analysis_result(*result);
+            return delivered(read_analysis_result(*result));
     }
-    return Error(missing);
+    return outcome(Error(missing), JobEnd::Kept);
+}
+
+bool is_gone(long status) {
+    return status == 404 || status == 410;
+}
+
+bool sleep(const StopSignal* stop, milliseconds duration) {
+    if (stop)
+        return stop->sleep_for(duration);
+    std::this_thread::sleep_for(duration);
+    return true;
 }
 
 JobOutcome fetch_by_version(const ApiClient& client, AnalysisType type,
                             const std::optional<std::string>& version_hash) {
     if (!version_hash)
-        return {Error("analysis job not found and no version hash to recover from")};
+        return outcome(Error("analysis job not found and no version hash to recover from"),
+                       JobEnd::Ended);
     // The import writes the hash as 64 hexadecimal digits, which need no escaping.
     std::string target = "/v1/analysis/result?version_hash=" + *version_hash +
                          "&type=" + std::string(analysis_type_name(type));
-    auto reply = client.send(Method::Get, target, nullptr, client.timings().poll_limit);
+    const Timings& timings = client.timings();
+    auto reply =
+        client.send(Method::Get, target, nullptr, timings.poll_limit, timings.download_limit);
     if (reply.is_error())
-        return {Error("fallback result fetch failed: " + reply.error()), false};
+        return outcome(Error("fallback result fetch failed: " + reply.error()), JobEnd::Kept);
     long status = reply.value().response.status;
     if (is_success(reply.value())) {
+        // A body cut off or timed out, like one that does not decode, may come whole next time.
         auto answer = decode_json_body(reply.value());
         if (answer.is_error())
-            return {answer.release_error()};
-        return {read_result_member(answer.value(), "missing result in fallback response")};
+            return outcome(answer.release_error(), JobEnd::Kept);
+        return read_result_member(answer.value(), "missing result in fallback response");
     }
-    if (status == 404)
-        return {Error("analysis result expired; please run again")};
-    return {Error("fallback result fetch error " + std::to_string(status)), false};
+    if (is_gone(status))
+        return outcome(Error(JOB_EXPIRED), JobEnd::Ended);
+    return outcome(Error("fallback result fetch error " + std::to_string(status)), JobEnd::Kept);
 }
 
-// One poll: up to three attempts when the request itself fails.
-Result<HttpReply> poll_once(const ApiClient& client, const std::string& target) {
+// One poll: up to three attempts when the request itself fails. None when stopped.
+std::optional<Result<HttpReply>> poll_once(const ApiClient& client, const std::string& target,
+                                           const StopSignal* stop) {
+    const Timings& timings = client.timings();
     for (int resends = 0;; ++resends) {
-        auto reply = client.send(Method::Get, target, nullptr, client.timings().poll_limit);
+        auto reply =
+            client.send(Method::Get, target, nullptr, timings.poll_limit, timings.download_limit);
         if (!reply.is_error())
             return reply;
         if (resends == 2)
-            return Error("poll error after 3 attempts: " + reply.error());
-        std::this_thread::sleep_for(client.timings().resend_delay);
+            return Result<HttpReply>(Error("poll error after 3 attempts: " + reply.error()));
+        if (!sleep(stop, timings.resend_delay))
+            return std::nullopt;
     }
 }
 
-// One look at the job; nothing while it is pending.
-std::optional<JobOutcome> look(const ApiClient& client, AnalysisType type,
-                               const std::string& target,
-                               const std::optional<std::string>& version_hash) {
-    auto polled = poll_once(client, target);
-    if (polled.is_error())
-        return JobOutcome{polled.release_error(), false};
-    const HttpReply& reply = polled.value();
+// One look at the job: no outcome while it is pending.
+struct Look {
+    std::optional<JobOutcome> outcome;
+    bool looked_up = false;  // the poll's 404 already asked for the result by version hash
+};
+
+Look look(const ApiClient& client, AnalysisType type, const std::string& target,
+          const std::optional<std::string>& version_hash, const StopSignal* stop) {
+    auto polled = poll_once(client, target, stop);
+    if (!polled)
+        return {outcome(Error("stopped"), JobEnd::Stopped)};
+    if (polled->is_error())
+        return {outcome(polled->release_error(), JobEnd::Kept)};
+    const HttpReply& reply = polled->value();
     long status = reply.response.status;
     if (status == 404)
-        return fetch_by_version(client, type, version_hash);
+        return {fetch_by_version(client, type, version_hash), true};
+    if (status == 410)
+        return {outcome(Error(JOB_EXPIRED), JobEnd::Ended)};
     if (status == 503)
-        return JobOutcome{Error("analysis failed: " + body_text(reply))};
+        return {outcome(Error("analysis failed: " + body_text(reply)), JobEnd::Ended)};
     if (!is_success(reply))
-        return JobOutcome{Error("poll error " + std::to_string(status) + ": " + body_text(reply)),
-                          false};
+        return {outcome(Error("poll error " + std::to_string(status) + ": " + body_text(reply)),
+                        JobEnd::Kept)};
 
     auto answer = decode_json_body(reply);
     if (answer.is_error())
-        return JobOutcome{answer.release_error()};
+        return {outcome(answer.release_error(), JobEnd::Kept)};
     auto state = string_member(answer.value(), "status");
     if (state == "pending")
-        return std::nullopt;
+        return {};
     if (state == "complete")
-        return JobOutcome{
-            read_result_member(answer.value(), "missing result in complete response")};
-    return JobOutcome{Error("unexpected poll response: " + compact_json_text(answer.value()))};
+        return {read_result_member(answer.value(), "missing result in complete response")};
+    // The service's own word that the job failed ends it; any other state may still change.
+    return {outcome(Error("unexpected poll response: " + compact_json_text(answer.value())),
+                    state == "failed" ? JobEnd::Ended : JobEnd::Kept)};
+}
+
+// The look after the deadline: a poll and, without a result, one lookup by version hash. Whatever
+// else it meets, the job has then ended.
+JobOutcome last_look(const ApiClient& client, AnalysisType type, const std::string& target,
+                     const std::optional<std::string>& version_hash, const StopSignal* stop) {
+    Look polled = look(client, type, target, version_hash, stop);
+    JobOutcome result = outcome(Error(JOB_TIMED_OUT), JobEnd::Ended);
+    if (polled.outcome && polled.outcome->end != JobEnd::Kept)
+        result = std::move(*polled.outcome);
+    else if (!polled.looked_up && version_hash) {
+        JobOutcome found = fetch_by_version(client, type, version_hash);
+        if (found.end == JobEnd::Result)
+            result = std::move(found);
+    }
+    result.past_deadline = result.end == JobEnd::Ended;
+    return result;
 }
 
 }  // namespace
@@ -94,20 +149,19 @@ Result<std::string> submit_analysis(const ApiClient& client, AnalysisType type,
 }
 
 JobOutcome await_job(const ApiClient& client, AnalysisType type, const std::string& job_id,
-                     const std::optional<std::string>& version_hash, SystemTime deadline,
-                     bool look_first) {
+                     const std::optional<std::string>& version_hash, SteadyTime deadline,
+                     bool look_first, const StopSignal* stop) {
     // Ids the service sends go out byte for byte; anything else cannot leave its path segment.
     std::string target = "/v1/analysis/job/" + encode_path_segment(job_id);
-    if (look_first) {
-        if (auto outcome = look(client, type, target, version_hash))
-            return std::move(*outcome);
-    }
-    for (;;) {
-        if (std::chrono::system_clock::now() > deadline)
-            return {Error("analysis timed out after 10 minutes")};
-        std::this_thread::sleep_for(client.timings().poll_interval);
-        if (auto outcome = look(client, type, target, version_hash))
-            return std::move(*outcome);
+    for (bool wait = !look_first;; wait = true) {
+        bool late = std::chrono::steady_clock::now() > deadline;
+        if (wait && !sleep(stop, client.timings().poll_interval))
+            return outcome(Error("stopped"), JobEnd::Stopped);
+        if (late)
+            return last_look(client, type, target, version_hash, stop);
+        Look next = look(client, type, target, version_hash, stop);
+        if (next.outcome)
+            return std::move(*next.outcome);
     }
 }
 
@@ -115,7 +169,7 @@ Result<AnalysisBackendResponse> await_analysis(const ApiClient& client, Analysis
                                                const Json& request,
                                                const std::optional<std::string>& version_hash) {
     std::string job_id = TRY(submit_analysis(client, type, request));
-    SystemTime deadline = std::chrono::system_clock::now() + client.timings().job_deadline;
+    SteadyTime deadline = std::chrono::steady_clock::now() + client.timings().job_deadline;
     return await_job(client, type, job_id, version_hash, deadline).result;
 }
 

@@ -18,11 +18,16 @@ bool is_header_value(std::string_view value) {
 }  // namespace
 
 Result<HttpReply> ApiClient::send(Method method, std::string_view target, const Json* body,
-                                  milliseconds limit) const {
+                                  milliseconds limit,
+                                  std::optional<milliseconds> download_limit) const {
     HttpRequest request;
     request.method = method == Method::Get ? "GET" : "POST";
     request.url = url(target);
     request.timeout = limit;
+    if (download_limit) {
+        request.answer_timeout = limit;
+        request.timeout = limit + *download_limit;
+    }
     if (m_access_token) {
         if (!is_header_value(*m_access_token))
             return Error("invalid header value");

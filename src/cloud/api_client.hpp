@@ -38,9 +38,11 @@ public:
           m_timings(timings) {}
 
     // Sends one request; `target` is the path (with its query) after the base URL. Fails with the
-    // client's description of why no answer head arrived.
+    // client's description of why no answer head arrived. `limit` covers the whole exchange, or,
+    // with a `download_limit`, only the answer's arrival: its body then has that much longer.
     Result<HttpReply> send(Method method, std::string_view target, const Json* body,
-                           milliseconds limit) const;
+                           milliseconds limit,
+                           std::optional<milliseconds> download_limit = std::nullopt) const;
 
     std::string url(std::string_view target) const { return m_base_url + std::string(target); }
     const Timings& timings() const { return m_timings; }

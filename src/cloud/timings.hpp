@@ -11,7 +11,9 @@ struct Timings {
     milliseconds balance_limit{10'000};
     milliseconds checkout_limit{15'000};
     milliseconds submit_limit{30'000};
-    milliseconds poll_limit{10'000};  // each job poll and the result fallback
+    milliseconds poll_limit{10'000};  // each job poll and the result fallback, until the answer
+    // A result's body may be large and the line slow: after the answer arrived, it has this long.
+    milliseconds download_limit{120'000};
     // Feedback and name verification have no limit of their own; this generous one only keeps a
     // silent service from holding the task forever.
     milliseconds open_limit{120'000};

@@ -3,16 +3,15 @@
 
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "auth/auth_state.hpp"
 #include "auth/credential_store.hpp"
 #include "cloud/timings.hpp"
+#include "commands/job_flights.hpp"
 #include "commands/shell.hpp"
 #include "config/settings.hpp"
 #include "db/database.hpp"
-#include "util/guarded.hpp"
 
 namespace quorvel {
 
@@ -26,9 +25,8 @@ struct Context {
     std::filesystem::path data_dir;
     // Waits and time limits of the cloud requests; tests shorten them.
     cloud::Timings cloud_timings{};
-    // Kept analysis jobs this process is collecting now, so a second collection skips them.
-    std::shared_ptr<Guarded<std::set<std::string>>> collecting =
-        std::make_shared<Guarded<std::set<std::string>>>();
+    // The paid analyses this process waits for, and the stop of the kept-job collections.
+    std::shared_ptr<commands::JobFlights> flights = std::make_shared<commands::JobFlights>();
 };
 
 }  // namespace quorvel

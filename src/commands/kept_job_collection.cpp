@@ -1,9 +1,9 @@
 #include "commands/kept_job_collection.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
-#include "cloud/analysis_job.hpp"
 #include "commands/cloud_client.hpp"
 #include "db/record_fields.hpp"
 #include "util/catch_all.hpp"
@@ -13,7 +13,7 @@
 namespace quorvel::commands {
 namespace {
 
-using std::chrono::system_clock;
+using std::chrono::milliseconds;
 
 db::AnalysisCache new_row(const db::KeptJob& job, cloud::AnalysisType type,
                           const cloud::AnalysisResultColumns& columns) {
@@ -31,34 +31,27 @@ db::AnalysisCache new_row(const db::KeptJob& job, cloud::AnalysisType type,
     return row;
 }
 
-// Marks the job as collected by this process while it lives.
-class Claim {
-public:
-    Claim(Context& context, std::string job_id)
-        : m_collecting(context.collecting), m_job_id(std::move(job_id)) {}
-    ~Claim() {
-        if (m_claimed)
-            if (auto set = m_collecting->lock())
-                set.value()->erase(m_job_id);
-    }
-    Claim(const Claim&) = delete;
-    Claim& operator=(const Claim&) = delete;
+JobKey key_of(const db::KeptJob& job) {
+    return {job.user_sub, job.manuscript_id, job.analysis_type, job.version_hash};
+}
 
-    // False when someone in this process already collects the job.
-    Result<bool> take() {
-        auto set = TRY(m_collecting->lock());
-        m_claimed = set->insert(m_job_id).second;
-        return m_claimed;
-    }
+Result<db::AnalysisCache> store(Context& context, const db::KeptJob& job, cloud::AnalysisType type,
+                                const cloud::AnalysisBackendResponse& result, bool was_kept) {
+    db::AnalysisCache row = new_row(job, type, cloud::to_columns(result));
+    auto db = TRY(context.db.lock());
+    auto stored = TRY(db::store_job_result(*db, job, row, was_kept));
+    if (!stored)
+        return Error("Query returned no rows");
+    return std::move(*stored);
+}
 
-private:
-    std::shared_ptr<Guarded<std::set<std::string>>> m_collecting;
-    std::string m_job_id;
-    bool m_claimed = false;
-};
+Result<void> forget(Context& context, const db::KeptJob& job) {
+    auto db = TRY(context.db.lock());
+    return db::forget_job(*db, job.job_id);
+}
 
 Result<void> collect_all(Context& context, const std::string& user_sub,
-                         const std::optional<std::string>& access_token) {
+                         const std::optional<std::string>& access_token, const StopSignal& stop) {
     std::vector<db::KeptJob> jobs;
     {
         auto db = TRY(context.db.lock());
@@ -66,41 +59,64 @@ Result<void> collect_all(Context& context, const std::string& user_sub,
     }
     cloud::ApiClient client = cloud_client(context, access_token);
     for (const db::KeptJob& job : jobs) {
-        Claim claim(context, job.job_id);
-        if (!TRY(claim.take()))
+        if (stop.stopped())
+            break;
+        auto ticket = context.flights->try_own(key_of(job));
+        if (!ticket)
             continue;
-        auto collected = collect_job(context, client, job, true);
-        if (collected.is_error())
+        {
+            // A run may have settled it since the list was read.
+            auto db = TRY(context.db.lock());
+            if (!TRY(db::kept_job(*db, job.job_id)))
+                continue;
+        }
+        Collected collected = collect_job(context, client, job, deadline_of(job, client.timings()),
+                                          true, true, &stop);
+        ticket->finish(flight_outcome(collected));
+        if (collected.row.is_error() && collected.end != cloud::JobEnd::Stopped)
             std::fprintf(stderr, "Kept analysis job %s: %s\n", job.job_id.c_str(),
-                         collected.error().c_str());
+                         collected.row.error().c_str());
     }
     return {};
 }
 
 }  // namespace
 
-Result<db::AnalysisCache> collect_job(Context& context, const cloud::ApiClient& client,
-                                      const db::KeptJob& job, bool look_first) {
-    Claim claim(context, job.job_id);
-    (void)claim.take();  // a collection already under way only means two waiters
+cloud::SteadyTime deadline_of(const db::KeptJob& job, const cloud::Timings& timings) {
+    auto now_ms = std::chrono::duration_cast<milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    // The wall clock only says how much of the deadline is left; a stamp from the future (a clock
+    // set back) leaves the whole of it.
+    milliseconds left = milliseconds(job.submitted_at_ms) + timings.job_deadline - now_ms;
+    return std::chrono::steady_clock::now() + std::min(left, timings.job_deadline);
+}
+
+Collected collect_job(Context& context, const cloud::ApiClient& client, const db::KeptJob& job,
+                      cloud::SteadyTime deadline, bool look_first, bool was_kept,
+                      const StopSignal* stop) {
     cloud::AnalysisType type = cloud::normalise_analysis_type(job.analysis_type);
-    auto deadline = system_clock::time_point(std::chrono::milliseconds(job.submitted_at_ms)) +
-                    client.timings().job_deadline;
     cloud::JobOutcome outcome =
-        cloud::await_job(client, type, job.job_id, job.version_hash, deadline, look_first);
-    if (outcome.result.is_error()) {
-        if (outcome.settled) {
-            auto db = TRY(context.db.lock());
-            TRY(db::forget_job(*db, job.job_id));
-        }
-        return outcome.result.release_error();
+        cloud::await_job(client, type, job.job_id, job.version_hash, deadline, look_first, stop);
+    switch (outcome.end) {
+        case cloud::JobEnd::Result:
+            return {store(context, job, type, outcome.result.value(), was_kept), outcome.end};
+        case cloud::JobEnd::Ended:
+            if (auto forgotten = forget(context, job); forgotten.is_error())
+                return {forgotten.release_error(), outcome.end};
+            return {outcome.result.release_error(), outcome.end, outcome.past_deadline};
+        case cloud::JobEnd::Kept:
+        case cloud::JobEnd::Stopped:
+            break;
     }
-    db::AnalysisCache row = new_row(job, type, cloud::to_columns(outcome.result.value()));
-    auto db = TRY(context.db.lock());
-    auto stored = TRY(db::store_job_result(*db, job, row));
-    if (!stored)
-        return Error("Query returned no rows");
-    return std::move(*stored);
+    return {outcome.result.release_error(), outcome.end};
+}
+
+FlightOutcome flight_outcome(const Collected& collected) {
+    if (!collected.row.is_error())
+        return {collected.row.value(), std::nullopt};
+    if (collected.end == cloud::JobEnd::Stopped || collected.past_deadline)
+        return {};
+    return {std::nullopt, collected.row.error()};
 }
 
 void collect_kept_jobs(Context& context) {
@@ -115,9 +131,11 @@ void collect_kept_jobs(Context& context) {
     }
     if (!user_sub)
         return;
-    context.shell.spawn([&context, user_sub = *user_sub, access_token] {
+    context.shell.spawn([&context, user_sub = *user_sub, access_token,
+                         stop = context.flights->collection_signal()] {
         Result<void> outcome;
-        auto thrown = catch_all([&] { outcome = collect_all(context, user_sub, access_token); });
+        auto thrown =
+            catch_all([&] { outcome = collect_all(context, user_sub, access_token, *stop); });
         if (thrown)
             std::fprintf(stderr, "Kept analysis jobs: %s\n", thrown->c_str());
         else if (outcome.is_error())

@@ -1,11 +1,14 @@
 #include "commands/run_analysis.hpp"
 
 #include <chrono>
+#include <cstdio>
+#include <variant>
 
 #include "cloud/analysis_job.hpp"
 #include "cloud/credit_balance.hpp"
 #include "commands/analysis_request_builder.hpp"
 #include "commands/cloud_client.hpp"
+#include "commands/job_flights.hpp"
 #include "commands/kept_job_collection.hpp"
 #include "commands/require_user_sub.hpp"
 #include "db/analysis_source.hpp"
@@ -41,6 +44,59 @@ Result<Prepared> prepare(Context& context, const std::string& user_sub,
     return prepared;
 }
 
+// A kept job of an earlier run is waited for instead of paying again; one past its deadline that
+// brings no result is over, and a new job is paid for.
+Result<db::AnalysisCache> run_as_owner(Context& context, const JobKey& key,
+                                       const Prepared& prepared,
+                                       const std::optional<std::string>& access_token,
+                                       cloud::AnalysisType type) {
+    cloud::ApiClient client = cloud_client(context, access_token);
+    std::optional<db::KeptJob> kept;
+    {
+        auto db = TRY(context.db.lock());
+        // A run of the same that ended while this one waited for its turn may have stored it.
+        if (key.version_hash) {
+            auto stored = TRY(db::find_cached_analysis(*db, key.manuscript_id, *key.version_hash,
+                                                       key.analysis_type));
+            if (stored)
+                return std::move(*stored);
+        }
+        kept = TRY(db::find_kept_job(*db, key.user_sub, key.manuscript_id, key.analysis_type,
+                                     key.version_hash));
+    }
+    if (kept) {
+        Collected collected =
+            collect_job(context, client, *kept, deadline_of(*kept, client.timings()), true);
+        if (!collected.past_deadline)
+            return std::move(collected.row);
+    }
+
+    int64_t balance = TRY(cloud::fetch_credit_balance(client, std::nullopt));
+    int64_t cost = cloud::analysis_cost(type);
+    if (balance < cost)
+        return Error("insufficient_credits:" + std::to_string(balance) + ":" +
+                     std::to_string(cost));
+
+    db::KeptJob job{.job_id = TRY(cloud::submit_analysis(client, type, prepared.request)),
+                    .manuscript_id = key.manuscript_id,
+                    .analysis_type = key.analysis_type,
+                    .version_hash = key.version_hash,
+                    .user_sub = key.user_sub};
+    cloud::SteadyTime deadline = std::chrono::steady_clock::now() + client.timings().job_deadline;
+    job.submitted_at_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    auto keeping = [&]() -> Result<void> {
+        auto db = TRY(context.db.lock());
+        return db::keep_job(*db, job);
+    }();
+    // Not kept, the job is still paid for: this run waits for it all the same.
+    if (keeping.is_error())
+        std::fprintf(stderr, "Analysis job %s not kept: %s\n", job.job_id.c_str(),
+                     keeping.error().c_str());
+    return collect_job(context, client, job, deadline, false, !keeping.is_error()).row;
+}
+
 Result<db::AnalysisCache> run_analysis_job(Context& context, const std::string& user_sub,
                                            const std::string& manuscript_id,
                                            const std::optional<std::string>& access_token,
@@ -49,37 +105,24 @@ Result<db::AnalysisCache> run_analysis_job(Context& context, const std::string& 
     if (prepared.stored)
         return std::move(*prepared.stored);
 
-    db::KeptJob job{.job_id = {},
-                    .manuscript_id = manuscript_id,
-                    .analysis_type = std::string(cloud::analysis_type_name(type)),
-                    .version_hash = prepared.version_hash,
-                    .user_sub = user_sub};
-    cloud::ApiClient client = cloud_client(context, access_token);
-    std::optional<db::KeptJob> kept;
-    {
-        auto db = TRY(context.db.lock());
-        kept = TRY(db::find_kept_job(*db, user_sub, manuscript_id, job.analysis_type,
-                                     prepared.version_hash));
+    JobKey key{user_sub, manuscript_id, std::string(cloud::analysis_type_name(type)),
+               prepared.version_hash};
+    // One job per key at a time: a second run waits for the first's outcome.
+    for (;;) {
+        auto joined = context.flights->join(key);
+        if (auto* outcome = std::get_if<FlightOutcome>(&joined)) {
+            if (outcome->row)
+                return std::move(*outcome->row);
+            if (outcome->error)
+                return Error(std::move(*outcome->error));
+            continue;
+        }
+        auto& ticket = std::get<JobFlights::Ticket>(joined);
+        auto answer = run_as_owner(context, key, prepared, access_token, type);
+        ticket.finish(answer.is_error() ? FlightOutcome{std::nullopt, answer.error()}
+                                        : FlightOutcome{answer.value(), std::nullopt});
+        return answer;
     }
-    // Paid for already and not yet delivered: wait for that job instead of paying again.
-    if (kept)
-        return collect_job(context, client, *kept, true);
-
-    int64_t balance = TRY(cloud::fetch_credit_balance(client, std::nullopt));
-    int64_t cost = cloud::analysis_cost(type);
-    if (balance < cost)
-        return Error("insufficient_credits:" + std::to_string(balance) + ":" +
-                     std::to_string(cost));
-
-    job.job_id = TRY(cloud::submit_analysis(client, type, prepared.request));
-    job.submitted_at_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
-    {
-        auto db = TRY(context.db.lock());
-        TRY(db::keep_job(*db, job));
-    }
-    return collect_job(context, client, job, false);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // A paid analysis of one manuscript, or the result paid for earlier.
 //
-//   user -> [lock] manuscript, language, stored result?, request, kept job? [unlock]
-//        -> kept job: collect it (commands/kept_job_collection.hpp)
+//   user -> [lock] manuscript, language, stored result?, request [unlock]
+//        -> own the key, or wait for the run that owns it and answer as it did (JobFlights)
+//        -> [lock] stored result?, kept job? [unlock]
+//        -> kept job: collect it (commands/kept_job_collection.hpp); past its deadline and
+//           without a result it is over and the run goes on
 //        -> balance >= cost? -> submit -> [lock] keep the job [unlock] -> collect it
 //
 // The lock is taken only for the database phases; nothing is stored unless the service's result

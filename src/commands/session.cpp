@@ -14,6 +14,8 @@ Result<void> auth_logout(Context& context) {
         auto state = TRY(context.auth.lock());
         *state = auth::AuthState{};
     }
+    // The collection acts for the user who signed in; it ends with the sign-in.
+    context.flights->stop_collections();
     // Signing out must work even when the keyring does not.
     (void)context.credentials.remove();
     return {};

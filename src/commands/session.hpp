@@ -10,7 +10,8 @@
 
 namespace quorvel::commands {
 
-// Clears the whole sign-in and the stored refresh token; a failing credential store is ignored.
+// Clears the whole sign-in and the stored refresh token, and stops the kept-job collection; a
+// failing credential store is ignored.
 Result<void> auth_logout(Context& context);
 
 Result<auth::AuthTokens> get_auth_state(Context& context);

@@ -48,21 +48,24 @@ Result<std::optional<KeptJob>> find_kept_job(Database& database, const std::stri
                        read_record<KeptJob>, user_sub, manuscript_id, analysis_type, version_hash);
 }
 
+Result<std::optional<KeptJob>> kept_job(Database& database, const std::string& job_id) {
+    return query_first(database, select_jobs() + "WHERE job_id = ?1", read_record<KeptJob>, job_id);
+}
+
 Result<std::vector<KeptJob>> kept_jobs_of(Database& database, const std::string& user_sub) {
     return query_all(database, select_jobs() + "WHERE user_sub = ?1 ORDER BY submitted_at",
                      read_record<KeptJob>, user_sub);
 }
 
 Result<std::optional<AnalysisCache>> store_job_result(Database& database, const KeptJob& job,
-                                                      const AnalysisCache& row) {
+                                                      const AnalysisCache& row, bool was_kept) {
     Transaction transaction = TRY(Transaction::begin(database));
     TRY(forget_job(database, job.job_id));
     std::optional<AnalysisCache> stored;
-    if (changed_rows(database) == 0) {
-        if (job.version_hash)
-            stored = TRY(find_cached_analysis(database, job.manuscript_id, *job.version_hash,
-                                              job.analysis_type));
-    } else {
+    if (was_kept && changed_rows(database) == 0 && job.version_hash)
+        stored = TRY(find_cached_analysis(database, job.manuscript_id, *job.version_hash,
+                                          job.analysis_type));
+    if (!stored) {
         auto owner = TRY(query_first(
             database, "SELECT 1 FROM manuscripts WHERE id = ?1 AND user_sub = ?2",
             [](const Statement& r) { return r.integer(0); }, job.manuscript_id, job.user_sub));

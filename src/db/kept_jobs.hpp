@@ -33,13 +33,17 @@ Result<std::optional<KeptJob>> find_kept_job(Database& database, const std::stri
                                              const std::string& analysis_type,
                                              const std::optional<std::string>& version_hash);
 
+// The job, when it is still kept.
+Result<std::optional<KeptJob>> kept_job(Database& database, const std::string& job_id);
+
 // The user's kept jobs, oldest first.
 Result<std::vector<KeptJob>> kept_jobs_of(Database& database, const std::string& user_sub);
 
-// Stores a job's result and forgets the job in one transaction. Whoever stores first wins: when
-// the job is no longer kept (another waiter stored it) the stored result of that manuscript,
-// version and type is answered instead; when the manuscript is gone the job is only forgotten.
+// Stores a job's result and forgets the job in one transaction. Whoever stores first wins: when a
+// job that was kept is kept no more (another program's waiter stored it) the stored result of that
+// manuscript, version and type is answered instead; when the manuscript is gone the job is only
+// forgotten. A job whose keeping failed (`was_kept` false) has its result stored all the same.
 Result<std::optional<AnalysisCache>> store_job_result(Database& database, const KeptJob& job,
-                                                      const AnalysisCache& row);
+                                                      const AnalysisCache& row, bool was_kept);
 
 }  // namespace quorvel::db

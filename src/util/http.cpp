@@ -17,6 +17,9 @@ struct CurlDeleter {
 struct SlistDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
 struct UrlDeleter {
     void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
@@ -47,6 +50,47 @@ struct Sink {
     long head_status = 0;  // status of the head being read
     bool head_complete = false;
 };
+
+// Runs the transfer, ending it when the answer's head has not arrived within `answer_limit`
+// (zero: no such limit). The multi interface wakes when that limit runs out, not on libcurl's
+// own one-second beat.
+CURLcode perform(CURL* easy, const Sink& sink, std::chrono::milliseconds answer_limit) {
+    if (answer_limit.count() <= 0)
+        return curl_easy_perform(easy);
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK)
+        return CURLE_OUT_OF_MEMORY;
+    auto answer_due = std::chrono::steady_clock::now() + answer_limit;
+    CURLcode code = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            code = CURLE_RECV_ERROR;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
+                if (message->msg == CURLMSG_DONE)
+                    code = message->data.result;
+            }
+            break;
+        }
+        int wait_ms = 1000;
+        if (!sink.head_complete) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                answer_due - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                code = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+            wait_ms = static_cast<int>(std::min<long long>(left.count(), wait_ms));
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, wait_ms, nullptr);
+    }
+    curl_multi_remove_handle(multi.get(), easy);
+    return code;
+}
 
 size_t write_body(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
@@ -123,6 +167,9 @@ Result<HttpReply> http_exchange(const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+    if (request.answer_timeout.count() > 0)
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(request.answer_timeout.count()));
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, header_list.get());
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, write_body);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
@@ -139,7 +186,7 @@ Result<HttpReply> http_exchange(const HttpRequest& request) {
                          static_cast<curl_off_t>(request.body.size()));
     }
 
-    CURLcode code = curl_easy_perform(h);
+    CURLcode code = perform(h, sink, request.answer_timeout);
     std::optional<std::string> body_error;
     if (sink.overflow)
         body_error = "response body exceeds " + std::to_string(request.max_body_bytes) + " bytes";

@@ -21,6 +21,9 @@ struct HttpRequest {
     std::string body;
     // The limit of the whole exchange; zero sets none.
     std::chrono::milliseconds timeout{30000};
+    // The limit for the answer's head to arrive (connection included); zero leaves it to
+    // `timeout`. A body may then take until `timeout` to come in.
+    std::chrono::milliseconds answer_timeout{0};
     // A reply longer than this fails instead of filling memory.
     std::size_t max_body_bytes = 64u * 1024u * 1024u;
 };

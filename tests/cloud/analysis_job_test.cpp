@@ -231,6 +231,27 @@ TEST_F(AnalysisJob, LostJobIsRecoveredByVersionHash) {
     EXPECT_EQ(fake.requests().back().target, "/v1/analysis/result?version_hash=0aF+%41&type=deep");
 }
 
+// The poll's limit is for the answer to arrive; a large result on a slow line has a limit of its
+// own, and a body that runs out of it is reported as unread.
+TEST_F(AnalysisJob, AResultBodyHasItsOwnLimit) {
+    timings.poll_limit = milliseconds(400);
+    struct Case {
+        milliseconds download_limit;
+        std::string expect;
+    } cases[] = {
+        {milliseconds(5000), "ok"},
+        {milliseconds(200), "error reading response body for url (" + fake.base_url() +
+                                "/v1/analysis/job/j): Timeout was reached"},
+    };
+    for (const auto& c : cases) {
+        timings.download_limit = c.download_limit;
+        fake.queue("POST /v1/analysis", testing::json_reply(200, {{"job_id", "j"}}));
+        // About a second in all, the answer's head at once.
+        fake.queue("GET /v1/analysis/job/*", testing::slow_body(complete(), 8, milliseconds(120)));
+        EXPECT_EQ(error_of(), c.expect);
+    }
+}
+
 TEST_F(AnalysisJob, GivesUpAfterTheDeadline) {
     timings.job_deadline = milliseconds(30);
     timings.poll_interval = milliseconds(5);

@@ -328,18 +328,78 @@ TEST_F(RunAnalysis, SignInCollectsTheUsersKeptJobs) {
     std::vector<std::string> polled;
     for (const auto& request : fake.requests())
         polled.push_back(request.target);
-    // One look at the late job, then the others, all without a wait: each may be long done.
-    EXPECT_EQ(polled, (std::vector<std::string>{"/v1/analysis/job/j-old", "/v1/analysis/job/j-deep",
-                                                "/v1/analysis/job/j-gone"}));
+    // One look at the late job and its lookup by version, then the others, all without a wait:
+    // each may be long done.
+    EXPECT_EQ(polled, (std::vector<std::string>{
+                          "/v1/analysis/job/j-old",
+                          "/v1/analysis/result?version_hash=" + HASH + "&type=structural",
+                          "/v1/analysis/job/j-deep", "/v1/analysis/job/j-gone"}));
     EXPECT_EQ(stored(), std::vector<std::string>{stored().at(0)});
     EXPECT_NE(stored()[0].find("|deep"), std::string::npos);
     EXPECT_EQ(kept(), std::vector<std::string>{"j-bob|mb|standard|bob"});
     // The writer finds it where every stored result is.
     EXPECT_EQ(ok("run_analysis", R"({"manuscriptId":"m1","analysisType":"deep"})")["analysis_type"],
               "deep");
-    EXPECT_EQ(fake.requests().size(), 3u);
+    EXPECT_EQ(fake.requests().size(), 4u);
 }
 
+// One job per manuscript, type and version at a time: a run started while the first's submission
+// is on its way waits for that job and answers with the same stored row, with or without a version
+// hash.
+TEST_F(RunAnalysis, ASecondRunOfTheSameWaitsForTheFirst) {
+    balance(9);
+    for (const std::string manuscript : {"m1", "m-nohash"}) {
+        SCOPED_TRACE(manuscript);
+        auto paid = fake.requests("POST /v1/analysis").size();
+        fake.queue("POST /v1/analysis", slow_body(json_reply(200, {{"job_id", "j-" + manuscript}}),
+                                                  4, std::chrono::milliseconds(100)));
+        fake.queue(
+            "GET /v1/analysis/job/*",
+            json_reply(200, {{"status", "complete"}, {"result", FakeCloud::sample_result()}}));
+        std::promise<app::Answer> first, second;
+        Json args{{"manuscriptId", manuscript}};
+        core.dispatcher->dispatch("run_analysis", args,
+                                  [&](app::Answer answer) { first.set_value(std::move(answer)); });
+        while (fake.requests("POST /v1/analysis").size() == paid)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        core.dispatcher->dispatch("run_analysis", args,
+                                  [&](app::Answer answer) { second.set_value(std::move(answer)); });
+        app::Answer one = first.get_future().get();
+        app::Answer two = second.get_future().get();
+        ASSERT_TRUE(one.ok && two.ok) << one.value.dump() << " " << two.value.dump();
+        EXPECT_EQ(json_text(one.value), json_text(two.value));
+        EXPECT_EQ(fake.requests("POST /v1/analysis").size(), paid + 1);
+        EXPECT_EQ(
+            rows("SELECT id FROM analysis_cache WHERE manuscript_id = '" + manuscript + "'").size(),
+            1u);
+    }
+    EXPECT_TRUE(kept().empty());
+}
+
+TEST_F(RunAnalysis, AJobThatCannotBeKeptIsStillWaitedFor) {
+    balance(9);
+    sql("CREATE TRIGGER refuse_keeping BEFORE INSERT ON analysis_jobs "
+        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
+    job_completes_with(FakeCloud::sample_result());
+    ::testing::internal::CaptureStderr();
+    Json answer = ok("run_analysis", R"({"manuscriptId":"m1"})");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Analysis job j1 not kept: database or disk is full\n");
+    EXPECT_EQ(stored(),
+              std::vector<std::string>{std::string(answer["id"]) + "|'" + HASH + "'|standard"});
+}
+
+TEST_F(RunAnalysis, SignOutStopsTheCollection) {
+    keep("j1", "m1", "standard", "alice", now_ms());
+    fake.always("GET /v1/analysis/job/*", json_reply(200, {{"status", "pending"}}));
+    commands::collect_kept_jobs(*core.context);
+    while (fake.requests("GET /v1/analysis/job/*").empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ok("auth_logout");
+    core.shell.join_tasks();
+    // Going on, it would have polled until the job's deadline and then forgotten it.
+    EXPECT_EQ(kept(), std::vector<std::string>{"j1|m1|standard|alice"});
+}
 }  // namespace
 }  // namespace quorvel::testing
 

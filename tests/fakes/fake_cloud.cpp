@@ -108,6 +108,19 @@ FakeReply cut_body(int status) {
     return {FakeReply::Kind::CutBody, status, "{\"partial\":", "application/json", {}};
 }
 
+FakeReply stall_body(int status) {
+    FakeReply answer = cut_body(status);
+    answer.kind = FakeReply::Kind::StallBody;
+    return answer;
+}
+
+FakeReply slow_body(FakeReply answer, int pieces, std::chrono::milliseconds pace) {
+    answer.kind = FakeReply::Kind::SlowBody;
+    answer.pace = pace;
+    answer.pieces = std::max(1, pieces);
+    return answer;
+}
+
 FakeReply redirect(std::string location) {
     FakeReply answer = reply(302, "");
     answer.location = std::move(location);
@@ -135,10 +148,19 @@ struct FakeCloud::State {
 
     mutable std::mutex mutex;
     std::condition_variable released_signal;
-    bool released = false;
+    // Each release() ends the hangs of that moment; destruction ends all.
+    unsigned releases = 0;
+    bool stopping = false;
+
+    void wait_for_release() {
+        std::unique_lock lock(mutex);
+        unsigned seen = releases;
+        released_signal.wait(lock, [&] { return releases != seen || stopping; });
+    }
     std::vector<std::pair<std::string, std::deque<FakeReply>>> queued;
     std::vector<std::pair<std::string, FakeReply>> standing;
     std::vector<RecordedRequest> recorded;
+    std::function<FakeReply(const RecordedRequest&)> service;
     // The healthy service's account: its balance, the checkouts not yet approved (session ->
     // credits), each job's finished result, and the results by version hash and type.
     int64_t balance = 100;
@@ -251,28 +273,57 @@ struct FakeCloud::State {
         record.body = request.body;
 
         FakeReply answer;
+        std::function<FakeReply(const RecordedRequest&)> own;
         {
             std::lock_guard lock(mutex);
             recorded.push_back(record);
             auto found = scripted(record.method + " " + record.path);
             if (found)
                 answer = std::move(*found);
+            else if (service)
+                own = service;
             else if (mode == Mode::Defaults)
                 answer = healthy_service(record);
             else
                 answer = json_reply(501, {{"error", "not scripted"}});
         }
+        if (own)
+            answer = own(record);
 
         switch (answer.kind) {
-            case FakeReply::Kind::Hang: {
-                std::unique_lock lock(mutex);
-                released_signal.wait(lock, [this] { return released; });
-            }
+            case FakeReply::Kind::Hang:
+                wait_for_release();
                 [[fallthrough]];
             case FakeReply::Kind::Close:
                 drop_connection(request.local_port, request.remote_port);
                 response.status = 500;
                 return;
+            case FakeReply::Kind::StallBody: {
+                std::string part = answer.body;
+                response.status = answer.status;
+                response.set_content_provider(
+                    part.size() + 100, answer.content_type,
+                    [this, part](size_t, size_t, httplib::DataSink& sink) {
+                        sink.write(part.data(), part.size());
+                        wait_for_release();
+                        return false;
+                    });
+                return;
+            }
+            case FakeReply::Kind::SlowBody: {
+                std::string body = answer.body;
+                std::size_t piece = body.size() / static_cast<std::size_t>(answer.pieces) + 1;
+                response.status = answer.status;
+                response.set_content_provider(body.size(), answer.content_type,
+                                              [body, piece, pace = answer.pace](
+                                                  size_t offset, size_t, httplib::DataSink& sink) {
+                                                  std::this_thread::sleep_for(pace);
+                                                  sink.write(body.data() + offset,
+                                                             std::min(piece, body.size() - offset));
+                                                  return true;
+                                              });
+                return;
+            }
             case FakeReply::Kind::CutBody: {
                 std::string part = answer.body;
                 response.status = answer.status;
@@ -313,7 +364,11 @@ FakeCloud::FakeCloud(Mode mode) : m_state(std::make_unique<State>()) {
 }
 
 FakeCloud::~FakeCloud() {
-    release();
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->stopping = true;
+    }
+    m_state->released_signal.notify_all();
     m_state->server.stop();
     if (m_state->thread.joinable())
         m_state->thread.join();
@@ -345,6 +400,11 @@ void FakeCloud::always(const std::string& endpoint, FakeReply reply) {
     m_state->standing.emplace_back(endpoint, std::move(reply));
 }
 
+void FakeCloud::serve(std::function<FakeReply(const RecordedRequest&)> service) {
+    std::lock_guard lock(m_state->mutex);
+    m_state->service = std::move(service);
+}
+
 std::vector<RecordedRequest> FakeCloud::requests() const {
     std::lock_guard lock(m_state->mutex);
     return m_state->recorded;
@@ -363,7 +423,7 @@ std::vector<RecordedRequest> FakeCloud::requests(std::string_view endpoint) cons
 void FakeCloud::release() {
     {
         std::lock_guard lock(m_state->mutex);
-        m_state->released = true;
+        ++m_state->releases;
     }
     m_state->released_signal.notify_all();
 }

@@ -3,8 +3,8 @@
 // Each endpoint is named "METHOD /path" ("GET /v1/users/me"); a name ending in "*" covers every
 // path that starts with what comes before it ("GET /v1/analysis/job/*"). The query takes no part in
 // the match. For each request the fake takes the endpoint's next queued reply, else its standing
-// reply, else (Mode::Defaults) the built-in answer of a healthy service, else 501. Every request is
-// recorded with its headers and body.
+// reply, else the test's own service (serve), else (Mode::Defaults) the built-in answer of a
+// healthy service, else 501. Every request is recorded with its headers and body.
 //
 // Tests script answers per endpoint; the browser host's --fake-services runs it in Mode::Defaults,
 // where it keeps one account as the service would: a balance that starts at 100, falls by each
@@ -15,6 +15,8 @@
 // request it was sent (also kept for the result lookup by version hash and type).
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,16 +30,20 @@ namespace quorvel::testing {
 
 struct FakeReply {
     enum class Kind {
-        Answer,   // status, content type and body
-        Close,    // the connection closes before any answer
-        Hang,     // no answer until the fake is released or destroyed
-        CutBody,  // the head and part of the body, then the connection closes
+        Answer,     // status, content type and body
+        Close,      // the connection closes before any answer
+        Hang,       // no answer until the fake is released or destroyed
+        CutBody,    // the head and part of the body, then the connection closes
+        StallBody,  // the head and part of the body, then nothing until released or destroyed
+        SlowBody,   // the head, then the body in pieces `pace` apart
     };
     Kind kind = Kind::Answer;
     int status = 200;
     std::string body;
     std::string content_type = "application/json";
     std::string location;  // a redirect's target
+    int pieces = 1;        // SlowBody
+    std::chrono::milliseconds pace{0};
 };
 
 FakeReply reply(int status, std::string body, std::string content_type = "application/json");
@@ -45,6 +51,9 @@ FakeReply json_reply(int status, const Json& body);
 FakeReply close_connection();
 FakeReply hang();
 FakeReply cut_body(int status);
+FakeReply stall_body(int status);
+// The whole answer in `pieces` parts, `pace` apart.
+FakeReply slow_body(FakeReply answer, int pieces, std::chrono::milliseconds pace);
 FakeReply redirect(std::string location);
 
 struct RecordedRequest {
@@ -76,11 +85,14 @@ public:
     void queue(const std::string& endpoint, FakeReply reply);
     // Answers every request to the endpoint once its queue is empty.
     void always(const std::string& endpoint, FakeReply reply);
+    // A test's own service: answers every request nothing queued or standing answers. Called on
+    // the fake's threads, several at once.
+    void serve(std::function<FakeReply(const RecordedRequest&)> service);
 
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requests(std::string_view endpoint) const;
 
-    // Ends every hanging request (their connections close).
+    // Ends every request hanging now (their connections close); later ones hang again.
     void release();
 
     // The full analysis result Mode::Defaults gives a small sample request, by type ("standard"
