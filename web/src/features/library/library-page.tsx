@@ -56,7 +56,7 @@ export function LibraryPage() {
   const busy = isImporting || verifying;
 
   const onImport = async () => {
-    const record = await importManuscript();
+    const record = await importManuscript(t("library.import_filter"));
     if (record === null) return;
     setVerifying(true);
     try {

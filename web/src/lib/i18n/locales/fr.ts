@@ -16,6 +16,7 @@ export const fr: Catalogue = {
     subtitle_other: "{{count}} manuscrits",
     import: "Importer",
     importing: "Importation…",
+    import_filter: "Manuscrits (*.docx, *.scrivx)",
     verifying: "Vérification des personnages…",
     empty_title: "Aucun manuscrit pour l’instant",
     empty_body:
@@ -54,6 +55,8 @@ export const fr: Catalogue = {
     chapter_unlabelled: "Scènes",
     scene_one: "scène",
     scene_other: "scènes",
+    scene_n: "Scène {{n}}",
+    scene_words: "{{count}} mots",
     appearance_one: "{{count}} apparition",
     appearance_other: "{{count}} apparitions",
     from_sheet: "Depuis la fiche personnage",
@@ -240,6 +243,7 @@ export const fr: Catalogue = {
     delete: "Supprimer",
     set_narrator: "Désigner comme narrateur",
     clear_narrator: "★ Narrateur",
+    narrator_badge: "narrateur",
     remove: "✕",
   },
   settings: {

@@ -16,6 +16,7 @@ export const pt: Catalogue = {
     subtitle_other: "{{count}} manuscritos",
     import: "Importar",
     importing: "Importando…",
+    import_filter: "Manuscritos (*.docx, *.scrivx)",
     verifying: "Verificando personagens…",
     empty_title: "Ainda não há manuscritos",
     empty_body:
@@ -54,6 +55,8 @@ export const pt: Catalogue = {
     chapter_unlabelled: "Cenas",
     scene_one: "cena",
     scene_other: "cenas",
+    scene_n: "Cena {{n}}",
+    scene_words: "{{count}} pal.",
     appearance_one: "{{count}} aparição",
     appearance_other: "{{count}} aparições",
     from_sheet: "Da ficha de personagem",
@@ -241,6 +244,7 @@ export const pt: Catalogue = {
     delete: "Excluir",
     set_narrator: "Definir como narrador",
     clear_narrator: "★ Narrador",
+    narrator_badge: "narrador",
     remove: "✕",
   },
   settings: {
