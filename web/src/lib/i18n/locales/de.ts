@@ -8,6 +8,7 @@ export const de: Catalogue = {
     library: "Bibliothek",
     settings: "Einstellungen",
     back: "Zurück",
+    breadcrumb: "Brotkrümelnavigation",
   },
   library: {
     title: "Bibliothek",

@@ -8,6 +8,7 @@ export const en = {
     library: "Library",
     settings: "Settings",
     back: "Go back",
+    breadcrumb: "Breadcrumb",
   },
   library: {
     title: "Library",

@@ -8,6 +8,7 @@ export const es: Catalogue = {
     library: "Biblioteca",
     settings: "Ajustes",
     back: "Volver",
+    breadcrumb: "Ruta de navegación",
   },
   library: {
     title: "Biblioteca",

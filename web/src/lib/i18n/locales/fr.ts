@@ -8,6 +8,7 @@ export const fr: Catalogue = {
     library: "Bibliothèque",
     settings: "Paramètres",
     back: "Retour",
+    breadcrumb: "Fil d’Ariane",
   },
   library: {
     title: "Bibliothèque",

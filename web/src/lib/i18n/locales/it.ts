@@ -8,6 +8,7 @@ export const it: Catalogue = {
     library: "Biblioteca",
     settings: "Impostazioni",
     back: "Indietro",
+    breadcrumb: "Percorso di navigazione",
   },
   library: {
     title: "Biblioteca",

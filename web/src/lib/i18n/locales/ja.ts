@@ -8,6 +8,7 @@ export const ja: Catalogue = {
     library: "ライブラリ",
     settings: "設定",
     back: "戻る",
+    breadcrumb: "パンくずリスト",
   },
   library: {
     title: "ライブラリ",

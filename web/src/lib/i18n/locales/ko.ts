@@ -8,6 +8,7 @@ export const ko: Catalogue = {
     library: "라이브러리",
     settings: "설정",
     back: "뒤로",
+    breadcrumb: "이동 경로",
   },
   library: {
     title: "라이브러리",

@@ -8,6 +8,7 @@ export const pt: Catalogue = {
     library: "Biblioteca",
     settings: "Configurações",
     back: "Voltar",
+    breadcrumb: "Trilha de navegação",
   },
   library: {
     title: "Biblioteca",

@@ -8,6 +8,7 @@ export const ru: Catalogue = {
     library: "Библиотека",
     settings: "Настройки",
     back: "Назад",
+    breadcrumb: "Навигационная цепочка",
   },
   library: {
     title: "Библиотека",

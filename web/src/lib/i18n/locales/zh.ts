@@ -8,6 +8,7 @@ export const zh: Catalogue = {
     library: "书库",
     settings: "设置",
     back: "返回",
+    breadcrumb: "面包屑导航",
   },
   library: {
     title: "书库",
