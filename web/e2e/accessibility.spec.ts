@@ -1,7 +1,7 @@
 /*
- * axe-core on every screen and dialog, in the light and the dark palette: no moderate, serious or
- * critical finding. Colour contrast is reported, not failed: the palette's colours are given, and
- * the findings are written to the test's output as their ratios.
+ * axe-core on every screen and dialog, in the light and the dark palette: no finding of any
+ * impact, minor ones included. Colour contrast is reported, not failed: the palette's colours are
+ * given, and the findings are written to the test's output as their ratios.
  */
 import { writeFileSync } from "node:fs";
 import AxeBuilder from "@axe-core/playwright";
@@ -9,7 +9,7 @@ import type { Page, TestInfo } from "@playwright/test";
 import { expect, presetPrefs, queueCloudReply, signIn, test } from "./host";
 import { importDirectly, reopenLibrary, sampleDocx } from "./manuscripts";
 
-const FAILING = new Set(["moderate", "serious", "critical"]);
+const FAILING = new Set(["minor", "moderate", "serious", "critical"]);
 
 interface ContrastNote {
   screen: string;
