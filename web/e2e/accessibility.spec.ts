@@ -1,15 +1,15 @@
 /*
- * axe-core on every screen and dialog, in the light and the dark palette: no serious or critical
- * finding. Colour contrast is reported, not failed: the palette's colours are given, and the
- * findings are written to the test's output as their ratios.
+ * axe-core on every screen and dialog, in the light and the dark palette: no finding of any
+ * impact, minor ones included. Colour contrast is reported, not failed: the palette's colours are
+ * given, and the findings are written to the test's output as their ratios.
  */
 import { writeFileSync } from "node:fs";
 import AxeBuilder from "@axe-core/playwright";
 import type { Page, TestInfo } from "@playwright/test";
-import { expect, presetPrefs, signIn, test } from "./host";
+import { expect, presetPrefs, queueCloudReply, signIn, test } from "./host";
 import { importDirectly, reopenLibrary, sampleDocx } from "./manuscripts";
 
-const SERIOUS = new Set(["serious", "critical"]);
+const FAILING = new Set(["minor", "moderate", "serious", "critical"]);
 
 interface ContrastNote {
   screen: string;
@@ -24,7 +24,7 @@ async function audit(page: Page, screen: string, contrast: ContrastNote[]): Prom
   const results = await new AxeBuilder({ page })
     .withTags(["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "best-practice"])
     .analyze();
-  const found = results.violations.filter((v) => SERIOUS.has(v.impact ?? ""));
+  const found = results.violations.filter((v) => FAILING.has(v.impact ?? ""));
   for (const v of found.filter((f) => f.id === "color-contrast")) {
     for (const node of v.nodes) {
       const data = node.any[0]?.data as { contrastRatio?: number; fgColor?: string; bgColor?: string } | undefined;
@@ -68,7 +68,7 @@ for (const theme of ["light", "dark"] as const) {
     });
 
     test("every signed-in screen and dialog", async ({ page, host }, testInfo) => {
-      // Nine full checks on one road: axe takes seconds per screen on a busy machine.
+      // Ten full checks on one road: axe takes seconds per screen on a busy machine.
       test.setTimeout(300_000);
       const contrast: ContrastNote[] = [];
       await page.goto(host.url);
@@ -100,7 +100,11 @@ for (const theme of ["light", "dark"] as const) {
       await page.getByRole("button", { name: "✦ Run Analysis" }).click();
       await expect(page.getByRole("dialog")).toBeVisible();
       await audit(page, "analysis type dialog", contrast);
+      // The run stays under way long enough for a check of the progress view.
+      for (let i = 0; i < 3; i++) await queueCloudReply(host, "GET /v1/analysis/job/*", 200, { status: "pending" });
       await page.getByRole("dialog").getByRole("button", { name: "✦ Run Analysis" }).click();
+      await expect(page.locator(".analysis-running")).toBeVisible();
+      await audit(page, "analysis, running", contrast);
       await expect(page.locator(".analysis-report")).toBeVisible({ timeout: 30_000 });
       await page.locator(".analysis-char-card").first().click();
       await audit(page, "analysis with a result", contrast);

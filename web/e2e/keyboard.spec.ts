@@ -4,7 +4,8 @@
  */
 import { existsSync, statSync } from "node:fs";
 import type { Locator, Page } from "@playwright/test";
-import { answerNextDialog, expect, test } from "./host";
+import type { DocxParagraph } from "./docx";
+import { answerNextDialog, expect, queueCloudReply, test } from "./host";
 import { type ImportedManuscript, backEnd, importDirectly, sampleDocx } from "./manuscripts";
 
 /** Presses Tab until the target has the focus; fails when it is not reached in `limit` presses. */
@@ -205,4 +206,158 @@ test("each screen opens at its top", async ({ page, host }, testInfo) => {
   await page.keyboard.press("Enter");
   await expect(page.getByRole("heading", { level: 1, name: "Settings" })).toBeVisible();
   expect(await scroller.evaluate((main) => main.scrollTop)).toBe(0);
+});
+
+/** Eight names, each in several scenes, that the import leaves pending. */
+const EIGHT = ["Margaret", "Thomas", "Eleanor", "Harold", "Beatrice", "Walter", "Agnes", "Cecil"];
+const CAST_OF_EIGHT: DocxParagraph[] = [1, 2].flatMap((chapter) => [
+  { text: `Chapter ${chapter}`, style: "Heading1" as const },
+  ...EIGHT.map((name, i) => {
+    const other = EIGHT[(i + chapter) % EIGHT.length];
+    return {
+      text: `I walked with ${name} along the quay that evening. ${name} said that ${other} had gone ahead, and I believed it. Later ${name} and ${other} stood at the gate, and I watched them both until the lamps were lit.`,
+    };
+  }),
+]);
+
+/**
+ * Counts the animation frames on which focus rests on the body. A control that goes away with
+ * focus on it and hands focus on in the same turn never shows up here.
+ */
+async function watchFocus(page: Page): Promise<() => Promise<number>> {
+  await page.evaluate(() => {
+    const state = window as unknown as { bodyFrames: number; watching: boolean };
+    state.bodyFrames = 0;
+    state.watching = true;
+    const look = () => {
+      if (!state.watching) return;
+      if (document.activeElement === null || document.activeElement === document.body) state.bodyFrames++;
+      requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  });
+  return () =>
+    page.evaluate(() => {
+      const state = window as unknown as { bodyFrames: number; watching: boolean };
+      state.watching = false;
+      return state.bodyFrames;
+    });
+}
+
+test("review a cast of eight to the end, each action one key press from the last", async ({ page, host }, testInfo) => {
+  await importDirectly(host, sampleDocx(testInfo, "eight.docx", CAST_OF_EIGHT));
+  await openManuscript(page);
+  await tabTo(page, page.getByRole("button", { name: "Characters" }));
+  await page.keyboard.press("Enter");
+  const cards = page.locator(".cr-pending-card");
+  await expect(cards).toHaveCount(8);
+  const names = await page.locator(".cr-pending-name").allTextContents();
+  const card = (i: number) => cards.filter({ has: page.locator(".cr-pending-name", { hasText: names[i] }) });
+  const button = (i: number, name: string) => card(i).getByRole("button", { name, exact: true });
+
+  await tabTo(page, button(0, "✓ Approve"));
+  const bodyFrames = await watchFocus(page);
+  /** One key press, then where focus must be. */
+  const step = async (key: string, focused: Locator) => {
+    await page.keyboard.press(key);
+    await expect(focused).toBeFocused();
+  };
+
+  // Approve two: focus goes on to the next card's Approve.
+  await step("Enter", button(1, "✓ Approve"));
+  await step("Enter", button(2, "✓ Approve"));
+  // Merge the third into the first: the next card's merge button takes over.
+  await step("Tab", button(2, "Merge into…"));
+  await step("Enter", card(2).getByRole("combobox"));
+  await page.keyboard.press("ArrowDown");
+  await step("Tab", button(2, "Merge"));
+  await step("Enter", button(3, "Merge into…"));
+  // Escape leaves the merge row for the button that opened it.
+  await step("Enter", card(3).getByRole("combobox"));
+  await step("Escape", button(3, "Merge into…"));
+  // Delete the rest, one after the other; after the last one the heading has focus.
+  await step("Tab", button(3, "Delete"));
+  for (let i = 4; i < 8; i++) await step("Enter", button(i, "Delete"));
+  await step("Enter", page.getByRole("heading", { level: 1, name: "Characters" }));
+  await expect(cards).toHaveCount(0);
+
+  // The add form: Escape out of it, then add one.
+  const opener = page.getByRole("button", { name: "+ Add character manually" });
+  await step("Tab", opener);
+  await step("Enter", page.getByPlaceholder("e.g. El Chaleco", { exact: true }));
+  await page.keyboard.type("Ada Quill");
+  await step("Escape", opener);
+  await step("Enter", page.getByPlaceholder("e.g. El Chaleco", { exact: true }));
+  await step("Enter", opener);
+  await expect(page.locator(".cr-confirmed-name-text")).toHaveText(["Ada Quill", names[0]!, names[1]!]);
+  expect(await bodyFrames()).toBe(0);
+});
+
+test("the type dialog answers Escape after its balance arrives in place of Refresh", async ({
+  page,
+  host,
+}, testInfo) => {
+  await importDirectly(host, sampleDocx(testInfo));
+  // Balance reads fail until the dialog is open (the page is loaded again to read it afresh).
+  let refusing = true;
+  await page.route("**/ipc/get_credit_balance", (route) =>
+    refusing ? route.fulfill({ status: 500, body: "backend unreachable" }) : route.continue(),
+  );
+  await page.reload();
+  await page.locator("header.topbar").waitFor();
+  await openManuscript(page);
+  await tabTo(page, page.getByRole("button", { name: "✦ Analyse" }));
+  await page.keyboard.press("Enter");
+  const run = page.getByRole("button", { name: "✦ Run Analysis" });
+  await tabTo(page, run);
+  await page.keyboard.press("Enter");
+  const dialog = page.getByRole("dialog");
+  refusing = false;
+  await tabTo(page, dialog.getByRole("button", { name: "Refresh" }), 12);
+  await page.keyboard.press("Enter");
+  await expect(dialog.locator(".analysis-modal-balance")).toContainText("100");
+  await expect(dialog).toBeFocused();
+  await page.keyboard.press("Escape");
+  await expect(dialog).toHaveCount(0);
+  await expect(run).toBeFocused();
+});
+
+test("Run in the type dialog hands focus to the progress view", async ({ page, host }, testInfo) => {
+  await importDirectly(host, sampleDocx(testInfo));
+  // The run stays under way long enough to look at.
+  for (let i = 0; i < 3; i++) await queueCloudReply(host, "GET /v1/analysis/job/*", 200, { status: "pending" });
+  await openManuscript(page);
+  await tabTo(page, page.getByRole("button", { name: "✦ Analyse" }));
+  await page.keyboard.press("Enter");
+  await tabTo(page, page.getByRole("button", { name: "✦ Run Analysis" }));
+  await page.keyboard.press("Enter");
+  const dialog = page.getByRole("dialog");
+  await tabTo(page, dialog.getByRole("button", { name: "✦ Run Analysis" }), 12);
+  await page.keyboard.press("Enter");
+  await expect(page.locator(".analysis-running")).toBeFocused();
+  await expect(page.getByRole("status")).toContainText("Pass 1 of 3");
+  await expect(page.locator(".analysis-report")).toBeVisible({ timeout: 30_000 });
+});
+
+test("rename the title, then Tab on before the save is answered", async ({ page, host }, testInfo) => {
+  await importDirectly(host, sampleDocx(testInfo));
+  await openManuscript(page);
+  // The save's answer is held back until the writer has moved on.
+  let release: () => void = () => {};
+  const held = new Promise<void>((resolve) => (release = resolve));
+  await page.route("**/ipc/update_manuscript", async (route) => {
+    await held;
+    await route.continue();
+  });
+  await tabTo(page, page.getByRole("button", { name: "harbour" }));
+  await page.keyboard.press("Enter");
+  await page.keyboard.press("ControlOrMeta+a");
+  await page.keyboard.type("Low Tide");
+  await page.keyboard.press("Enter");
+  await page.keyboard.press("Tab");
+  const author = page.getByRole("button", { name: "Unknown author" });
+  await expect(author).toBeFocused();
+  release();
+  await expect(page.getByRole("heading", { level: 1, name: "Low Tide" })).toBeVisible();
+  await expect(author).toBeFocused();
 });

@@ -34,14 +34,6 @@ void add_filters(GtkFileChooser* chooser, const Json& options) {
     }
 }
 
-void add_manuscript_filter(GtkFileChooser* chooser) {
-    GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, "Manuscripts (*.docx, *.scrivx)");
-    gtk_file_filter_add_pattern(filter, "*.docx");
-    gtk_file_filter_add_pattern(filter, "*.scrivx");
-    gtk_file_chooser_add_filter(chooser, filter);
-}
-
 constexpr auto MODAL =
     static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT);
 
@@ -139,12 +131,9 @@ void NativeDialogs::open(const Json& options, DialogDone done) {
         m_parent, directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN,
         nullptr, nullptr);
     gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), multiple);
-    if (!directory) {
-        if (options.contains("filters"))
-            add_filters(GTK_FILE_CHOOSER(chooser), options);
-        else
-            add_manuscript_filter(GTK_FILE_CHOOSER(chooser));
-    }
+    // The page names the filters in the interface language (the import's manuscript files).
+    if (!directory)
+        add_filters(GTK_FILE_CHOOSER(chooser), options);
     show_chooser(chooser, std::move(done), multiple);
 }
 

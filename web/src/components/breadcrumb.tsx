@@ -1,5 +1,6 @@
 /* A screen's breadcrumb: its steps as links, "›" between them; a step cut short shows its whole text on hover. */
 import { Fragment } from "react";
+import { useTranslation } from "react-i18next";
 import { BreadcrumbLink } from "./breadcrumb-link";
 
 export interface BreadcrumbStep {
@@ -8,8 +9,10 @@ export interface BreadcrumbStep {
 }
 
 export function Breadcrumb({ steps }: { steps: readonly BreadcrumbStep[] }) {
+  const { t } = useTranslation();
+  // Named, so it is told apart from the top bar's navigation.
   return (
-    <nav className="breadcrumb">
+    <nav className="breadcrumb" aria-label={t("nav.breadcrumb")}>
       {steps.map((step, i) => (
         <Fragment key={step.to}>
           {i > 0 && <span className="breadcrumb-sep">›</span>}

@@ -29,6 +29,34 @@ function Page({ closable }: { closable: boolean }) {
   );
 }
 
+/** A dialog whose one control goes away when pressed, like a refresh link replaced by its answer. */
+function Vanishing() {
+  const [open, setOpen] = useState(true);
+  const [asked, setAsked] = useState(false);
+  return open ? (
+    <Modal labelledBy="v" onClose={() => setOpen(false)} overlayClassName="backdrop" className="box">
+      <h2 id="v">Balance</h2>
+      {asked ? <span>42</span> : <button onClick={() => setAsked(true)}>Refresh</button>}
+    </Modal>
+  ) : (
+    <p>closed</p>
+  );
+}
+
+/** A dialog that opens a second one, which may not be closed. */
+function Nested() {
+  const [outer, setOuter] = useState(true);
+  return outer ? (
+    <Modal labelledBy="o" onClose={() => setOuter(false)} overlayClassName="backdrop" className="box">
+      <h2 id="o">Outer</h2>
+      <Modal labelledBy="i" overlayClassName="backdrop" className="box">
+        <h2 id="i">Inner</h2>
+        <button type="button">Wait</button>
+      </Modal>
+    </Modal>
+  ) : null;
+}
+
 function openDialog(closable: boolean) {
   const { container } = render(<Page closable={closable} />);
   const opener = screen.getByRole("button", { name: "Open" });
@@ -76,5 +104,25 @@ describe("Modal", () => {
     fireEvent.keyDown(document.activeElement as Element, { key: "Escape" });
     fireEvent.click(document.querySelector(".backdrop") as Element);
     expect(screen.queryByRole("dialog")).not.toBeNull();
+  });
+
+  it("keeps focus and Escape when its focused control goes away", () => {
+    render(<Vanishing />);
+    const refresh = screen.getByRole("button", { name: "Refresh" });
+    refresh.focus();
+    fireEvent.click(refresh);
+    expect(screen.getByText("42")).toBeTruthy();
+    expect(document.activeElement).toBe(screen.getByRole("dialog", { name: "Balance" }));
+    // Even a key that reaches only the body closes it.
+    fireEvent.keyDown(document.body, { key: "Escape" });
+    expect(screen.getByText("closed")).toBeTruthy();
+  });
+
+  it("lets only the topmost dialog answer: one that may not close keeps its parent open", () => {
+    render(<Nested />);
+    expect(document.activeElement?.textContent).toBe("Wait");
+    fireEvent.keyDown(document.activeElement as Element, { key: "Escape" });
+    fireEvent.keyDown(document.body, { key: "Escape" });
+    expect(screen.getAllByRole("dialog", { hidden: true })).toHaveLength(2);
   });
 });

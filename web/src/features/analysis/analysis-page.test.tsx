@@ -64,11 +64,17 @@ const balanceLine = () =>
     .join("");
 const commandsSent = () => fake.calls.map((call) => call.cmd);
 
+/** Presses a button as the keyboard does: it has focus when it is pressed. */
+function press(button: HTMLElement) {
+  button.focus();
+  fireEvent.click(button);
+}
+
 async function chooseInDialog(option: string | null, run: string) {
-  fireEvent.click(screen.getByRole("button", { name: "✦ Run Analysis" }));
+  press(screen.getByRole("button", { name: "✦ Run Analysis" }));
   const dialog = within(screen.getByRole("dialog"));
-  if (option !== null) fireEvent.click(dialog.getByRole("button", { name: new RegExp(option) }));
-  fireEvent.click(dialog.getByRole("button", { name: run }));
+  if (option !== null) press(dialog.getByRole("button", { name: new RegExp(option) }));
+  press(dialog.getByRole("button", { name: run }));
   await settle();
 }
 
@@ -190,7 +196,8 @@ describe("a run", () => {
     renderScreen();
     await screen.findByText("Editorial Analysis");
     await chooseInDialog("Deep Analysis", "✦ Run Deep Analysis");
-    expect(document.querySelector(".analysis-running")).not.toBeNull();
+    // The run button went with the dialog: the progress view that replaced it has focus.
+    expect(document.activeElement).toBe(document.querySelector(".analysis-running"));
     expect(useAppStore.getState().runningAnalysis).toMatchObject({ manuscriptId: "m1", type: "deep" });
     expect(screen.queryByRole("button", { name: "✦ New Analysis" })).toBeNull();
     expect(commandsSent().slice(-3)).toEqual(["get_credit_balance", "delete_analysis_cache_by_type", "run_analysis"]);
@@ -295,6 +302,19 @@ describe("a run", () => {
   });
 });
 
+/** Starts a standard run over the shown result, leaves the screen and comes back: the new screen resumes it. */
+async function runLeaveAndReturn() {
+  useAppStore.setState({ creditBalance: 10 });
+  const router = renderScreen();
+  await settle();
+  fireEvent.click(screen.getByRole("button", { name: "✦ New Analysis" }));
+  fireEvent.click(within(screen.getByRole("dialog")).getByRole("button", { name: "✦ Run Analysis" }));
+  await settle();
+  await act(() => router.navigate("/library"));
+  await act(() => router.navigate("/manuscript/m1/analysis"));
+  await settle();
+}
+
 describe("resuming and polling", () => {
   beforeEach(() => {
     vi.useFakeTimers();
@@ -385,15 +405,7 @@ describe("resuming and polling", () => {
     fake.answer("delete_analysis_cache_by_type", (args) => void delete rows[typeOf(args)]);
     const reply = deferred<AnalysisCache>();
     fake.answer("run_analysis", () => reply.promise);
-    useAppStore.setState({ creditBalance: 10 });
-    const router = renderScreen();
-    await settle();
-    fireEvent.click(screen.getByRole("button", { name: "✦ New Analysis" }));
-    fireEvent.click(within(screen.getByRole("dialog")).getByRole("button", { name: "✦ Run Analysis" }));
-    await settle();
-    await act(() => router.navigate("/library"));
-    await act(() => router.navigate("/manuscript/m1/analysis"));
-    await settle();
+    await runLeaveAndReturn();
     const progress = () => document.querySelector(".analysis-running") !== null;
     expect(progress()).toBe(true);
     await advance(15_000);
@@ -410,6 +422,35 @@ describe("resuming and polling", () => {
     await settle();
     expect(progress()).toBe(false);
     expect(screen.getByText("The new summary.", { exact: false })).toBeTruthy();
+  });
+
+  it.each([
+    ["its balance cannot be read", { error: "backend unreachable: timeout" }, "backend unreachable: timeout"],
+    ["its credits are short", { value: 0 }, "Not enough credits (you have 0, this costs 1). Buy more in Settings."],
+  ])("shows the refusal of a resumed run when %s, over the untouched old result", async (_, answer, text) => {
+    storeRows({ standard: analysisRow("standard") });
+    const balance = deferred<number>();
+    fake.answer("get_credit_balance", () => balance.promise);
+    await runLeaveAndReturn();
+    expect(document.querySelector(".analysis-running")).not.toBeNull();
+
+    await act(async () => ("error" in answer ? balance.reject(answer.error) : balance.resolve(answer.value)));
+    await settle();
+    expect(document.querySelector(".analysis-running")).toBeNull();
+    expect(banner()).toBe(text);
+    expect(fake.sent("delete_analysis_cache_by_type")).toHaveLength(0);
+  });
+
+  it("announces the progress from its first tick on, not while it appears", async () => {
+    useAppStore.setState({
+      runningAnalysis: { manuscriptId: "m1", type: "standard", startedAt: Date.now(), resultCleared: true },
+    });
+    renderScreen();
+    await settle();
+    const status = () => screen.getByRole("status").textContent;
+    expect(status()).toBe("");
+    await advance(1000);
+    expect(status()).toBe("Pass 1 of 3  ·  Orientation. Mapping your manuscript…");
   });
 
   it("reads the stored rows when the resumed run ends elsewhere", async () => {

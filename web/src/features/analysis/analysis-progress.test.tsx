@@ -129,4 +129,27 @@ describe("AnalysisProgress", () => {
     view.unmount();
     expect(vi.getTimerCount()).toBe(0);
   });
+
+  it.each([
+    ["asks for reduced motion", { reduced: true, hidden: false, focused: true }, TIP_A],
+    ["is hidden", { reduced: false, hidden: true, focused: true }, ""],
+    ["is in the background", { reduced: false, hidden: false, focused: false }, ""],
+  ])("types no tip while the window %s: it shows whole or waits", (_case, window_, shown) => {
+    vi.spyOn(document, "hidden", "get").mockReturnValue(window_.hidden);
+    vi.spyOn(document, "hasFocus").mockReturnValue(window_.focused);
+    vi.spyOn(window, "matchMedia").mockImplementation(
+      (query) =>
+        ({
+          matches: window_.reduced,
+          media: query,
+          addEventListener: () => {},
+          removeEventListener: () => {},
+        }) as unknown as MediaQueryList,
+    );
+    renderProgress(null, "standard");
+    advance(1000);
+    expect(tipText()).toBe(shown);
+    advance(10_000);
+    expect(tipText()).toBe(shown);
+  });
 });

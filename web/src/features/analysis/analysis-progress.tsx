@@ -2,11 +2,16 @@
  * Shown while a run is under way. The back end reports nothing until the result is there, so
  * the view tells the story of progressStage against the seconds since the run began and types
  * writing tips meanwhile; the screen replaces it as soon as the result arrives.
+ *
+ * A view that replaces the focused control (Run in the type dialog) takes focus itself. Its
+ * status region starts empty and speaks from the first tick of the clock on: a region that
+ * arrives already filled is not read out, and the typed tip stays outside it.
  */
-import { useMemo, useState } from "react";
+import { useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { TFunction } from "i18next";
 import { useTranslation } from "react-i18next";
 import type { AnalysisType, Manuscript } from "@/lib/bridge/records";
+import { focusLost } from "@/lib/hooks/use-focus-keeper";
 import { progressStage } from "./progress-stage";
 import { useProgressTimers } from "./use-progress-timers";
 
@@ -47,16 +52,27 @@ export function AnalysisProgress({ manuscript, analysisType, initialElapsed = 0 
   }, [order, t]);
   const { elapsed, tip } = useProgressTimers(initialElapsed, tips);
   const stage = progressStage(elapsed, manuscript?.word_count, analysisType);
+  const view = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    if (focusLost()) view.current?.focus();
+  }, []);
+  const message = t(stage.messageKey, stage.values);
+  const phase = t(stage.phaseKey);
 
   return (
-    <div className="analysis-running">
+    <div className="analysis-running" ref={view} tabIndex={-1} role="group" aria-label={phase}>
+      <div className="visually-hidden" role="status">
+        {elapsed > initialElapsed ? `${phase}. ${message}` : ""}
+      </div>
       <div className="analysis-running-icon" aria-hidden="true">
         ✦
       </div>
-      <div className="analysis-running-message" aria-live="polite">
-        {t(stage.messageKey, stage.values)}
+      <div className="analysis-running-message" aria-hidden="true">
+        {message}
       </div>
-      <div className="analysis-running-phase">{t(stage.phaseKey)}</div>
+      <div className="analysis-running-phase" aria-hidden="true">
+        {phase}
+      </div>
       <div className="analysis-running-steps" aria-hidden="true">
         {[1, 2, 3].map((step) => (
           <div key={step} className={stepClass(step, stage.pass)} />

@@ -10,7 +10,9 @@
  * Before a run deletes the stored result of its type, the balance is read afresh, so a run the
  * balance cannot pay for deletes nothing. The poll starts only once that deletion is done, so it
  * can never mistake the old result for the new one; the marker carries that moment, since a
- * screen that resumes the run may open before it.
+ * screen that resumes the run may open before it. A run that fails (refused before it starts
+ * included) leaves its failure with the store as it ends its marker, and the screen that resumed
+ * it shows that failure in its banner.
  */
 import { useCallback, useEffect, useRef, useState } from "react";
 import { currentAccessToken } from "@/lib/auth/access-token";
@@ -54,8 +56,10 @@ export function useAnalysisRun(
     if (loading || !running || !resumed.current || (shown !== null && namesRun(marker, shown))) return;
     resumed.current = false;
     setRunning(false);
+    const ended = useAppStore.getState().endedRun;
+    if (shown !== null && ended !== null && namesRun(ended, shown) && ended.failure !== null) setError(ended.failure);
     rereadRows(runningType);
-  }, [loading, marker, running, runningType, rereadRows]);
+  }, [loading, marker, running, runningType, rereadRows, setError]);
 
   // A resumed run's row is looked for only once its marker says the old one is gone.
   const resumedCleared = resumedRun !== null && namesRun(marker, resumedRun) && marker?.resultCleared === true;
@@ -89,7 +93,9 @@ export function useAnalysisRun(
       setError(null);
       // Screen state is this run's only while the screen still shows it.
       const mine = () => shownRun.current === run;
+      let failure: Notice | null = null;
       const fail = (notice: Notice) => {
+        failure = notice;
         if (mine()) setError(notice);
       };
 
@@ -131,7 +137,7 @@ export function useAnalysisRun(
         }
       } finally {
         if (mine()) setRunning(false);
-        useAppStore.getState().clearRunningAnalysis(run);
+        useAppStore.getState().clearRunningAnalysis(run, failure);
       }
     },
     [manuscriptId, putRow, setShownType, setError],

@@ -42,13 +42,16 @@ async function open(
   cast: Character[] = CAST,
   perspective: string | null = "first_person",
   narrator: string | null = null,
+  language: "en" | "de" = "en",
 ) {
   fake.answer("get_manuscript", {
     value: manuscriptRecord({ id: "m1", title: "Tides", narrative_perspective: perspective, narrator_name: narrator }),
   });
   fake.answer("get_characters", { value: cast });
-  const rendered = renderScreen("/manuscript/:id/characters", <CharactersPage />, "/manuscript/m1/characters");
-  await screen.findByRole("heading", { level: 1, name: "Characters" });
+  const rendered = renderScreen("/manuscript/:id/characters", <CharactersPage />, "/manuscript/m1/characters", {
+    language,
+  });
+  await screen.findByRole("heading", { level: 1, name: language === "en" ? "Characters" : "Figuren" });
   return rendered;
 }
 
@@ -64,7 +67,21 @@ const row = (name: string) =>
   [...document.querySelectorAll<HTMLElement>(".cr-confirmed-row")].find(
     (r) => r.querySelector(".cr-confirmed-name")?.firstChild?.textContent === name,
   )!;
-const click = (element: HTMLElement, name: string) => fireEvent.click(within(element).getByRole("button", { name }));
+// As from the keyboard: the button has focus when it is pressed.
+const click = (element: HTMLElement, name: string) => {
+  const button = within(element).getByRole("button", { name });
+  button.focus();
+  fireEvent.click(button);
+};
+/** Where focus is, in words: the heading, or a button with the card or row it sits in. */
+const focusedPlace = () => {
+  const active = document.activeElement as HTMLElement;
+  if (active === document.body) return "body";
+  if (active.tagName === "H1") return "heading";
+  const owner = active.closest(".cr-pending-card, .cr-confirmed-row");
+  const ownerName = owner?.querySelector(".cr-pending-name, .cr-confirmed-name-text")?.textContent;
+  return ownerName ? `${ownerName}: ${active.textContent}` : (active.textContent ?? "");
+};
 
 describe("character review: what it shows", () => {
   it("splits the cast into pending cards and confirmed rows, keeping the list order", async () => {
@@ -135,8 +152,9 @@ describe("character review: each command's effect on the screen", () => {
     });
     click(document.body, "Add");
   };
-  const cases: [string, string, Step, object, unknown, string[], string[]][] = [
-    // name, command, user steps, arguments sent, reply, pending names after, confirmed rows after
+  const cases: [string, string, Step, object, unknown, string[], string[], string][] = [
+    // name, command, user steps, arguments sent, reply, pending names after, confirmed rows after,
+    // where focus goes when the focused control has gone
     [
       "approve",
       "approve_character",
@@ -145,6 +163,7 @@ describe("character review: each command's effect on the screen", () => {
       null,
       ["Eleanor"],
       ["Margaret | 7 appearances", "Harbour | 3 appearances", "Thomas | 5 appearances · Tom, Tommy"],
+      "Eleanor: ✓ Approve",
     ],
     [
       "delete a pending name",
@@ -154,6 +173,7 @@ describe("character review: each command's effect on the screen", () => {
       null,
       ["Harbour"],
       ["Margaret | 7 appearances", "Thomas | 5 appearances · Tom, Tommy"],
+      "heading",
     ],
     [
       "remove a confirmed one",
@@ -163,6 +183,7 @@ describe("character review: each command's effect on the screen", () => {
       null,
       ["Harbour", "Eleanor"],
       ["Thomas | 5 appearances · Tom, Tommy"],
+      "Thomas: ✕",
     ],
     [
       "merge",
@@ -176,6 +197,7 @@ describe("character review: each command's effect on the screen", () => {
       null,
       ["Eleanor"],
       ["Margaret | 7 appearances", "Thomas | 8 appearances · Tom, Tommy"],
+      "Eleanor: Merge into…",
     ],
     [
       "add",
@@ -185,6 +207,7 @@ describe("character review: each command's effect on the screen", () => {
       added,
       ["Harbour", "Eleanor"],
       ["Quayside | Added manually · Quay", "Margaret | 7 appearances", "Thomas | 5 appearances · Tom, Tommy"],
+      "+ Add character manually",
     ],
   ];
   const before = {
@@ -192,16 +215,20 @@ describe("character review: each command's effect on the screen", () => {
     confirmed: ["Margaret | 7 appearances", "Thomas | 5 appearances · Tom, Tommy"],
   };
 
-  it.each(cases)("%s applies its change on success", async (_name, cmd, steps, args, reply, pending, confirmed) => {
-    fake.answer(cmd, { value: reply });
-    await open();
-    steps({ card, row });
-    await waitFor(() => expect(fake.sent(cmd)).toHaveLength(1));
-    expect(fake.sent(cmd)[0]?.args).toStrictEqual(args);
-    await waitFor(() => expect([pendingNames(), confirmedRows()]).toStrictEqual([pending, confirmed]));
-    expect(screen.queryByRole("alert")).toBeNull();
-    expect(fake.sent("get_characters")).toHaveLength(1);
-  });
+  it.each(cases)(
+    "%s applies its change on success",
+    async (_name, cmd, steps, args, reply, pending, confirmed, focus) => {
+      fake.answer(cmd, { value: reply });
+      await open();
+      steps({ card, row });
+      await waitFor(() => expect(fake.sent(cmd)).toHaveLength(1));
+      expect(fake.sent(cmd)[0]?.args).toStrictEqual(args);
+      await waitFor(() => expect([pendingNames(), confirmedRows()]).toStrictEqual([pending, confirmed]));
+      await waitFor(() => expect(focusedPlace()).toBe(focus));
+      expect(screen.queryByRole("alert")).toBeNull();
+      expect(fake.sent("get_characters")).toHaveLength(1);
+    },
+  );
 
   it.each(cases)("%s that fails changes nothing and shows the text", async (_name, cmd, steps) => {
     fake.answer(cmd, { error: `${cmd} failed: database is locked` });
@@ -226,6 +253,19 @@ describe("character review: each command's effect on the screen", () => {
     expect((within(card("Eleanor")).getByRole("button", { name: "Merge" }) as HTMLButtonElement).disabled).toBe(true);
     click(card("Eleanor"), "Cancel");
     expect(within(card("Eleanor")).getByRole("button", { name: "✓ Approve" })).toBeTruthy();
+  });
+
+  it.each([
+    ["the merge row", () => click(card("Eleanor"), "Merge into…"), "Eleanor: Merge into…"],
+    ["the add form", () => click(document.body, "+ Add character manually"), "+ Add character manually"],
+  ])("Escape closes %s and hands focus back to its opener", async (_name, openIt, opener) => {
+    await open();
+    openIt();
+    const inside = document.activeElement as HTMLElement;
+    expect(inside.tagName).toMatch(/SELECT|INPUT/);
+    fireEvent.keyDown(inside, { key: "Escape" });
+    expect(document.querySelector(".cr-merge-row, .cr-add-form")).toBeNull();
+    expect(focusedPlace()).toBe(opener);
   });
 });
 
@@ -276,6 +316,11 @@ describe("character review: the add form", () => {
 });
 
 describe("character review: the narrator", () => {
+  it("wears a badge worded in the interface language", async () => {
+    await open(CAST, "first_person", "Thomas", "de");
+    expect(document.querySelector(".cr-narrator-badge")?.textContent).toBe("Erzähler");
+  });
+
   const hint = () => document.querySelector(".cr-narrator-hint");
   const badges = () =>
     [...document.querySelectorAll(".cr-narrator-badge")].map(

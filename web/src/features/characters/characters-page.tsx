@@ -4,11 +4,13 @@
  * first-person manuscript one confirmed character is named the narrator. Each change is one
  * command, applied to the screen's own list when it succeeds; the list is never read again.
  */
+import { useRef } from "react";
 import { useTranslation } from "react-i18next";
 import { useParams } from "react-router";
 import { Breadcrumb } from "@/components/breadcrumb";
 import { ErrorBanner } from "@/components/error-banner";
 import { LoadingState } from "@/components/loading-state";
+import { useFocusKeeper } from "@/lib/hooks/use-focus-keeper";
 import { AddCharacterForm } from "./add-character-form";
 import { ConfirmedCharacterRow } from "./confirmed-character-row";
 import { NarratorHint } from "./narrator-hint";
@@ -21,6 +23,10 @@ export function CharactersPage() {
   const { t } = useTranslation();
   const review = useCharacterReview(id);
   const { manuscript, characters } = review;
+  // A reviewed card leaves with its focused button: the keyboard carries on from the next card.
+  const screenRoot = useRef<HTMLDivElement>(null);
+  const heading = useRef<HTMLHeadingElement>(null);
+  useFocusKeeper(screenRoot, heading);
 
   if (review.loading) return <LoadingState />;
 
@@ -29,7 +35,7 @@ export function CharactersPage() {
   const narrator = manuscript?.narrator_name ?? null;
 
   return (
-    <>
+    <div className="screen-root" ref={screenRoot}>
       <div className="page-header">
         <div>
           <Breadcrumb
@@ -38,7 +44,9 @@ export function CharactersPage() {
               { to: `/manuscript/${id}`, label: manuscript?.title ?? "—" },
             ]}
           />
-          <h1 className="page-title">{t("characters.title")}</h1>
+          <h1 className="page-title" ref={heading} tabIndex={-1}>
+            {t("characters.title")}
+          </h1>
         </div>
       </div>
       <div className="page-body">
@@ -93,6 +101,6 @@ export function CharactersPage() {
           </div>
         )}
       </div>
-    </>
+    </div>
   );
 }

@@ -19,7 +19,7 @@ export function ConfirmedCharacterRow({ character, isNarrator, showNarratorButto
         <span className="cr-confirmed-name-text" title={character.canonical_name}>
           {character.canonical_name}
         </span>
-        {isNarrator && <span className="cr-narrator-badge">narrator</span>}
+        {isNarrator && <span className="cr-narrator-badge">{t("characters.narrator_badge")}</span>}
       </div>
       <div className="cr-confirmed-meta">
         {appearanceText(t, character, "confirmed")}
@@ -39,6 +39,7 @@ export function ConfirmedCharacterRow({ character, isNarrator, showNarratorButto
         <button
           type="button"
           className="btn btn-ghost btn-compact"
+          data-focus-kind="remove"
           aria-label={t("characters.delete")}
           title={t("characters.delete")}
           onClick={onDelete}

@@ -1,7 +1,8 @@
 /* A name the extraction was unsure of: approve it, merge it into a confirmed character, or delete it. */
-import { useLayoutEffect, useRef, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import type { Character } from "@/lib/bridge/records";
+import { useOpenerFocus } from "@/lib/hooks/use-opener-focus";
 import { appearanceText } from "./appearance-text";
 import { snippetsOf } from "./review-list";
 
@@ -17,14 +18,12 @@ export function PendingCharacterCard({ character, allCharacters, onApprove, onDe
   const { t } = useTranslation();
   const [merging, setMerging] = useState(false);
   const [target, setTarget] = useState("");
-  // After a cancelled merge the keyboard carries on from the button that opened it.
-  const mergeOpener = useRef<HTMLButtonElement>(null);
-  const refocusOpener = useRef(false);
-  useLayoutEffect(() => {
-    if (merging || !refocusOpener.current) return;
-    refocusOpener.current = false;
-    mergeOpener.current?.focus();
-  }, [merging]);
+  // After a cancelled merge (button or Escape) the keyboard carries on from the button that opened it.
+  const { opener: mergeOpener, refocusOnClose } = useOpenerFocus<HTMLButtonElement>(merging);
+  const closeMerge = () => {
+    refocusOnClose(true);
+    setMerging(false);
+  };
   const targets = allCharacters.filter((c) => c.nlp_verified && c.id !== character.id);
   const snippets = snippetsOf(character);
 
@@ -49,7 +48,14 @@ export function PendingCharacterCard({ character, allCharacters, onApprove, onDe
         </div>
       )}
       {merging ? (
-        <div className="cr-merge-row">
+        <div
+          className="cr-merge-row"
+          onKeyDown={(e) => {
+            if (e.key !== "Escape") return;
+            e.preventDefault();
+            closeMerge();
+          }}
+        >
           <select
             className="cr-merge-select"
             aria-label={t("characters.merge_into")}
@@ -64,31 +70,36 @@ export function PendingCharacterCard({ character, allCharacters, onApprove, onDe
               </option>
             ))}
           </select>
-          <button type="button" className="btn btn-primary" disabled={target === ""} onClick={() => onMerge(target)}>
-            {t("characters.merge")}
-          </button>
           <button
             type="button"
-            className="btn btn-ghost"
-            onClick={() => {
-              refocusOpener.current = true;
-              setMerging(false);
-            }}
+            className="btn btn-primary"
+            data-focus-kind="merge"
+            disabled={target === ""}
+            onClick={() => onMerge(target)}
           >
+            {t("characters.merge")}
+          </button>
+          <button type="button" className="btn btn-ghost" onClick={closeMerge}>
             {t("characters.cancel")}
           </button>
         </div>
       ) : (
         <div className="cr-pending-actions">
-          <button type="button" className="btn btn-primary" onClick={onApprove}>
+          <button type="button" className="btn btn-primary" data-focus-kind="approve" onClick={onApprove}>
             {t("characters.approve")}
           </button>
           {targets.length > 0 && (
-            <button ref={mergeOpener} type="button" className="btn btn-ghost" onClick={() => setMerging(true)}>
+            <button
+              ref={mergeOpener}
+              type="button"
+              className="btn btn-ghost"
+              data-focus-kind="merge"
+              onClick={() => setMerging(true)}
+            >
               {t("characters.merge_into")}
             </button>
           )}
-          <button type="button" className="btn btn-danger" onClick={onDelete}>
+          <button type="button" className="btn btn-danger" data-focus-kind="delete" onClick={onDelete}>
             {t("characters.delete")}
           </button>
         </div>

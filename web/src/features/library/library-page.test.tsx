@@ -216,7 +216,9 @@ describe("library screen", () => {
     if (reply) fake.answer("delete_manuscript", reply);
     renderLibrary();
     await waitFor(() => expect(cards()).toHaveLength(2));
-    fireEvent.click(within(cards()[0] as HTMLElement).getByRole("button", { name: "Delete" }));
+    const deleteButton = () => within(cards()[0] as HTMLElement).getByRole("button", { name: "Delete" });
+    deleteButton().focus();
+    fireEvent.click(deleteButton());
     await waitFor(() => expect(fake.sent("plugin:dialog|confirm")).toHaveLength(1));
     expect(fake.sent("plugin:dialog|confirm")[0]?.args).toStrictEqual({
       message: "Delete this manuscript? This cannot be undone.",
@@ -233,6 +235,8 @@ describe("library screen", () => {
     expect(fake.sent("delete_manuscript")).toHaveLength(reply ? 1 : 0);
     expect(fake.sent("get_manuscripts")).toHaveLength(1);
     if (!banner) expect(screen.queryByRole("alert")).toBeNull();
+    // The first card's Delete has focus: the same one, or the next card's once the first is gone.
+    expect(document.activeElement).toBe(deleteButton());
   });
 
   it("asks the delete confirmation with every word, buttons included, in the interface language", async () => {

@@ -3,7 +3,7 @@
  * import, name verification, then the new manuscript's character review) and deletion after
  * a native confirmation. The list lives in the app store and is read afresh on every visit.
  */
-import { type ReactNode, useCallback, useEffect, useState } from "react";
+import { type ReactNode, useCallback, useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { ErrorBanner } from "@/components/error-banner";
@@ -13,6 +13,7 @@ import { useAuth } from "@/lib/auth/auth-context";
 import { verifyPendingCharacters } from "@/lib/bridge/commands";
 import { confirmDialog } from "@/lib/bridge/plugins";
 import { failureText } from "@/lib/bridge/transport";
+import { useFocusKeeper } from "@/lib/hooks/use-focus-keeper";
 import { useAppStore } from "@/lib/store/app-store";
 import { firstName } from "./first-name";
 import { ManuscriptCard } from "./manuscript-card";
@@ -40,6 +41,10 @@ export function LibraryPage() {
   const [listed, setListed] = useState(false);
   const waiting = isLoading || !listed;
   const revealed = useRevealedCount(waiting ? 0 : manuscripts.length);
+  // A deleted card leaves with its focused button: focus goes on to the next card's.
+  const screenRoot = useRef<HTMLDivElement>(null);
+  const heading = useRef<HTMLHeadingElement>(null);
+  useFocusKeeper(screenRoot, heading);
 
   useEffect(() => {
     let current = true;
@@ -56,7 +61,7 @@ export function LibraryPage() {
   const busy = isImporting || verifying;
 
   const onImport = async () => {
-    const record = await importManuscript();
+    const record = await importManuscript(t("library.import_filter"));
     if (record === null) return;
     setVerifying(true);
     try {
@@ -96,10 +101,12 @@ export function LibraryPage() {
   };
 
   return (
-    <>
+    <div className="screen-root" ref={screenRoot}>
       <div className="page-header">
         <div>
-          <h1 className="page-title">{title}</h1>
+          <h1 className="page-title" ref={heading} tabIndex={-1}>
+            {title}
+          </h1>
           <p className="page-subtitle">
             {waiting ? "\u00a0" : t(subtitleKey(manuscripts.length), { count: manuscripts.length })}
           </p>
@@ -129,6 +136,6 @@ export function LibraryPage() {
           </div>
         )}
       </div>
-    </>
+    </div>
   );
 }

@@ -35,6 +35,7 @@ export const ManuscriptCard = memo(function ManuscriptCard({ manuscript, onOpen,
         <button
           type="button"
           className="btn btn-danger"
+          data-focus-kind="delete"
           onClick={(e) => {
             e.stopPropagation();
             onDelete(id);

@@ -34,11 +34,15 @@ export function ChapterCard({ group, wordTotal }: { group: ChapterGroup; wordTot
               <div key={scene.id} className="chapter-scene-row">
                 <span className="chapter-scene-num">{i + 1}</span>
                 <div className="chapter-scene-body">
-                  <span className="chapter-scene-title">{scene.title ?? `Scene ${scene.scene_number ?? i + 1}`}</span>
+                  <span className="chapter-scene-title">
+                    {scene.title ?? t("manuscript.scene_n", { n: scene.scene_number ?? i + 1 })}
+                  </span>
                   {scene.synopsis !== null && <span className="chapter-scene-synopsis">{scene.synopsis}</span>}
                 </div>
                 {scene.word_count !== null && (
-                  <span className="chapter-scene-wc">{scene.word_count.toLocaleString()} w</span>
+                  <span className="chapter-scene-wc">
+                    {t("manuscript.scene_words", { count: scene.word_count.toLocaleString() })}
+                  </span>
                 )}
               </div>
             ))}

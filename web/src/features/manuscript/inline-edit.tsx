@@ -2,7 +2,11 @@
  * Text that turns into an input when clicked, or on Enter or Space once Tab has reached it.
  * Enter or leaving the input saves, once; Escape closes it without saving. The input stays
  * until the save has been answered, so the typed text does not flicker back to the old one.
- * Closed from the keyboard, focus goes back to the text, so Tab continues from there.
+ * Closed while focus is still in the input, focus goes back to the text, so Tab continues from
+ * there; a user who has moved on keeps focus where it is. A save answers only its own edit:
+ * once that edit was cancelled and the editor opened again, the answer leaves the new one be.
+ *
+ * With `heading` the whole editor is the screen's h1, the input included.
  */
 import { type ReactNode, useLayoutEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
@@ -29,13 +33,16 @@ interface Props {
   inputClassName: string;
   /** Saves the typed text; never throws. */
   onCommit: (text: string) => Promise<void>;
+  heading?: boolean;
 }
 
-export function InlineEdit({ shown, initial, viewClassName, inputClassName, onCommit }: Props) {
+export function InlineEdit({ shown, initial, viewClassName, inputClassName, onCommit, heading = false }: Props) {
   const { t } = useTranslation();
   const [editing, setEditing] = useState(false);
   const [text, setText] = useState("");
   const settled = useRef(false);
+  // Counts the openings: an answer closes the editor only while its own edit is the open one.
+  const edit = useRef(0);
   const input = useRef<HTMLInputElement>(null);
   const view = useRef<HTMLDivElement>(null);
   const refocusView = useRef(false);
@@ -50,7 +57,14 @@ export function InlineEdit({ shown, initial, viewClassName, inputClassName, onCo
     }
   }, [editing]);
 
+  /** Closes the editor; focus still in the input (which goes with it) returns to the text. */
+  const close = () => {
+    refocusView.current = document.activeElement === input.current;
+    setEditing(false);
+  };
+
   const open = () => {
+    edit.current += 1;
     settled.current = false;
     setText(initial);
     setEditing(true);
@@ -59,17 +73,20 @@ export function InlineEdit({ shown, initial, viewClassName, inputClassName, onCo
   const commit = async () => {
     if (settled.current) return;
     settled.current = true;
+    const mine = edit.current;
     await onCommit(text);
-    setEditing(false);
+    if (edit.current === mine) close();
   };
 
   const cancel = () => {
     settled.current = true;
-    setEditing(false);
+    close();
   };
 
+  const wrap = (editor: ReactNode) => (heading ? <h1 className="inline-edit-heading">{editor}</h1> : editor);
+
   if (!editing) {
-    return (
+    return wrap(
       <div
         ref={view}
         className={`${viewClassName} inline-editable`}
@@ -84,10 +101,10 @@ export function InlineEdit({ shown, initial, viewClassName, inputClassName, onCo
         }}
       >
         {shown}
-      </div>
+      </div>,
     );
   }
-  return (
+  return wrap(
     <input
       ref={input}
       className={inputClassName}
@@ -98,14 +115,12 @@ export function InlineEdit({ shown, initial, viewClassName, inputClassName, onCo
         // Enter that ends an input-method composition picks the characters; it does not save.
         if (e.key === "Enter" && !e.nativeEvent.isComposing) {
           e.preventDefault();
-          refocusView.current = true;
           void commit();
         } else if (e.key === "Escape") {
           e.preventDefault();
-          refocusView.current = true;
           cancel();
         }
       }}
-    />
+    />,
   );
 }

@@ -1,6 +1,7 @@
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it } from "vitest";
 import type { Character, Scene, SceneCharacter } from "@/lib/bridge/records";
+import { deferred } from "@/test/deferred";
 import { type FakeTransport, installFakeTransport } from "@/test/fake-transport";
 import { manuscriptRecord, renderScreen } from "@/test/render-screen";
 import { ManuscriptPage } from "./manuscript-page";
@@ -108,6 +109,22 @@ describe("manuscript screen", () => {
     expect(screen.getByText("Characters · 3")).toBeTruthy();
   });
 
+  it("words scene titles and counts in the interface language, under one h1 that holds the title", async () => {
+    serve(manuscriptRecord({ id: "m1", title: "Gezeiten" }), [
+      scene("s1", { chapter_number: 1, position: 1, word_count: 2500 }),
+      scene("s2", { chapter_number: 1, position: 2, scene_number: 4, title: "Der Hafen" }),
+    ]);
+    renderPage("de");
+    const heading = await screen.findByRole("heading", { level: 1 });
+    expect(heading.textContent).toBe("Gezeiten");
+    expect(texts(".chapter-scene-title")).toStrictEqual(["Szene 1", "Der Hafen"]);
+    expect(texts(".chapter-scene-wc")).toStrictEqual([`${(2500).toLocaleString()} W.`]);
+    // The editor keeps its place as the screen's heading.
+    fireEvent.click(heading.querySelector("[role=button]")!);
+    expect(screen.getAllByRole("heading", { level: 1 })).toHaveLength(1);
+    expect(screen.getByRole("heading", { level: 1 }).querySelector("input")).not.toBeNull();
+  });
+
   it("leaves out the language figure, the structure and the cast when there are none", async () => {
     serve(manuscriptRecord({ id: "m1", word_count: 0, language_code: null }));
     renderPage();
@@ -210,6 +227,45 @@ describe("editing the title and the author in place", () => {
       expect(document.activeElement?.getAttribute("role")).toBe("button");
     },
   );
+
+  /** Opens the title editor from the keyboard; saves wait for the returned answer. */
+  async function editTitleWithHeldSave() {
+    serve(manuscriptRecord({ id: "m1", title: "Tides", author: "Jo" }));
+    const answer = deferred<null>();
+    fake.answer("update_manuscript", () => answer.promise);
+    renderPage();
+    const title = (await screen.findAllByRole("button", { name: "Tides" }))[0]!;
+    title.focus();
+    fireEvent.keyDown(title, { key: "Enter" });
+    return answer;
+  }
+
+  it("a save answered after the writer tabbed on leaves focus where it went", async () => {
+    const answer = await editTitleWithHeldSave();
+    const input = document.querySelector<HTMLInputElement>(".inline-edit-title")!;
+    fireEvent.change(input, { target: { value: "Ebb" } });
+    fireEvent.keyDown(input, { key: "Enter" });
+    // Tab: the next control takes focus while the save is still under way.
+    const next = screen.getByRole("button", { name: "Jo" });
+    next.focus();
+    await act(async () => answer.resolve(null));
+    expect(screen.getAllByTitle("Click to edit")[0]?.textContent).toBe("Ebb");
+    expect(document.activeElement).toBe(next);
+    expect(fake.sent("update_manuscript")).toHaveLength(1);
+  });
+
+  it("a late answer to an edit left by Escape never closes the edit opened after it", async () => {
+    const answer = await editTitleWithHeldSave();
+    const input = () => document.querySelector<HTMLInputElement>(".inline-edit-title");
+    fireEvent.change(input()!, { target: { value: "Ebb" } });
+    fireEvent.keyDown(input()!, { key: "Enter" });
+    fireEvent.keyDown(input()!, { key: "Escape" });
+    fireEvent.keyDown(screen.getAllByTitle("Click to edit")[0]!, { key: "Enter" });
+    fireEvent.change(input()!, { target: { value: "Flood" } });
+    await act(async () => answer.resolve(null));
+    expect(input()?.value).toBe("Flood");
+    expect(document.activeElement).toBe(input());
+  });
 
   it("a failed save replaces the screen with the back end's text", async () => {
     serve(manuscriptRecord({ id: "m1", title: "Tides" }));

@@ -77,6 +77,7 @@ export function ManuscriptPage() {
             initial={manuscript.title}
             viewClassName="page-title"
             inputClassName="inline-edit-title"
+            heading
             onCommit={saveTitle}
           />
           <InlineEdit

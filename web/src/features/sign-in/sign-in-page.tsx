@@ -45,7 +45,7 @@ export function SignInPage() {
   };
 
   return (
-    <div className="sign-in-page">
+    <main className="sign-in-page">
       <div className="sign-in-hero">
         <div className="sign-in-mark">
           <NibMark size={64} maskId="slit-lg" />
@@ -78,6 +78,6 @@ export function SignInPage() {
         )}
       </div>
       {aboutLang !== null && <AboutModal initialLang={aboutLang} onClose={() => setAboutLang(null)} />}
-    </div>
+    </main>
   );
 }

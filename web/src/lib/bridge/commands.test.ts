@@ -83,7 +83,12 @@ describe("commands send their exact argument objects", () => {
       { accessToken: null, packageId: "pack_3" },
     ],
     ["feedback", () => c.submitFeedback("hi"), "submit_feedback", { body: "hi", accessToken: null }],
-    ["open dialog", () => p.openFileDialog(), "plugin:dialog|open", { options: { multiple: false } }],
+    [
+      "open dialog",
+      () => p.openFileDialog([{ name: "Manuscripts", extensions: ["docx"] }]),
+      "plugin:dialog|open",
+      { options: { multiple: false, filters: [{ name: "Manuscripts", extensions: ["docx"] }] } },
+    ],
     [
       "save dialog",
       () => p.saveFileDialog([{ name: "PDF", extensions: ["pdf"] }], "r.pdf"),

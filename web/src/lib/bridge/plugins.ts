@@ -7,7 +7,8 @@ export type DialogFilter = { name: string; extensions: string[] };
 /** The picked path (a text, or an object with a path member in some shells), null when cancelled. */
 export type OpenDialogReply = string | { path: string } | null;
 
-export const openFileDialog = () => invoke<OpenDialogReply>("plugin:dialog|open", { options: { multiple: false } });
+export const openFileDialog = (filters: DialogFilter[]) =>
+  invoke<OpenDialogReply>("plugin:dialog|open", { options: { multiple: false, filters } });
 
 export const saveFileDialog = (filters: DialogFilter[], defaultPath: string) =>
   invoke<string | null>("plugin:dialog|save", { options: { filters, defaultPath } });

@@ -20,9 +20,41 @@ const placeholders = (text: string) => (text.match(/\{\{\w+\}\}/g) ?? []).sort()
 const markup = (text: string) => (text.match(/<\/?[a-z]+>/g) ?? []).join("");
 const english = flatten(en as unknown as Tree);
 
+// The page's own code (tests and catalogues left out), read as text: the keys the screens ask for.
+const pageSources = Object.values(
+  import.meta.glob<string>(["../../**/*.{ts,tsx}", "!../../**/*.test.{ts,tsx}", "!./locales/**"], {
+    query: "?raw",
+    import: "default",
+    eager: true,
+  }),
+);
+const allMatches = (pattern: RegExp) => pageSources.flatMap((source) => [...source.matchAll(pattern)]);
+// t("characters.title"), or a key picked from a table: "analysis.run".
+const literalKeys = new Set(
+  allMatches(/["'`]((?:app|nav|library|manuscript|analysis|characters|settings)\.[A-Za-z0-9_]+)["'`]/g).map(
+    (m) => m[1],
+  ),
+);
+// t(`settings.lang_${code}`): any key of that shape is reachable.
+const keyShapes = allMatches(
+  /`((?:app|nav|library|manuscript|analysis|characters|settings)\.[A-Za-z0-9_.]*)\$\{[^}]*\}([A-Za-z0-9_]*)`/g,
+).map((m) => new RegExp(`^${(m[1] ?? "").replaceAll(".", "\\.")}[A-Za-z0-9_]+${m[2] ?? ""}$`));
+// A list is asked for by its members (library.greetings.3).
+const reached = (key: string) =>
+  literalKeys.has(key) || keyShapes.some((shape) => shape.test(key) || shape.test(`${key}.0`));
+
 describe("English catalogue", () => {
-  it("has the 236 screen keys, the screen failure text and the two lists", () => {
-    expect(english.size).toBe(239);
+  it("holds every key the page asks for", () => {
+    const missing = [...literalKeys].filter((key) => key !== undefined && !english.has(key));
+    expect(missing).toEqual([]);
+  });
+
+  it("holds no key the page never asks for", () => {
+    const unused = [...english.keys()].filter((key) => !reached(key));
+    expect(unused).toEqual([]);
+  });
+
+  it("has the two lists", () => {
     expect(english.get("library.greetings")).toHaveLength(8);
     expect(english.get("analysis.tips")).toHaveLength(25);
   });

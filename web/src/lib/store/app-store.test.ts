@@ -78,7 +78,7 @@ describe("app store", () => {
 
   it("a cancelled dialog sends no import and leaves no error", async () => {
     fake.answer("plugin:dialog|open", { value: null });
-    await expect(useAppStore.getState().importManuscript()).resolves.toBeNull();
+    await expect(useAppStore.getState().importManuscript("Manuscripts")).resolves.toBeNull();
     expect(fake.sent("import_manuscript")).toHaveLength(0);
     expect(useAppStore.getState()).toMatchObject({ isImporting: false, error: null });
   });
@@ -90,7 +90,10 @@ describe("app store", () => {
       useAppStore.setState({ manuscripts: [manuscript("old"), manuscript("loaded-meanwhile")] });
       return manuscript("new");
     });
-    await useAppStore.getState().importManuscript();
+    await useAppStore.getState().importManuscript("Manuskripte");
+    expect(fake.sent("plugin:dialog|open")[0]?.args).toStrictEqual({
+      options: { multiple: false, filters: [{ name: "Manuskripte", extensions: ["docx", "scrivx"] }] },
+    });
     expect(fake.sent("import_manuscript")[0]?.args).toStrictEqual({ filePath: "/n.docx" });
     expect(useAppStore.getState().manuscripts.map((m) => m.id)).toEqual(["new", "old", "loaded-meanwhile"]);
   });
@@ -98,7 +101,7 @@ describe("app store", () => {
   it("a refused import stores the back end's text and keeps the list", async () => {
     fake.answer("plugin:dialog|open", { value: "/x.txt" });
     fake.answer("import_manuscript", { error: "Unsupported file format: /x.txt" });
-    await expect(useAppStore.getState().importManuscript()).resolves.toBeNull();
+    await expect(useAppStore.getState().importManuscript("Manuscripts")).resolves.toBeNull();
     expect(useAppStore.getState()).toMatchObject({
       isImporting: false,
       error: "Unsupported file format: /x.txt",

@@ -13,6 +13,7 @@ import {
 import { failureText } from "@/lib/bridge/transport";
 import { openFileDialog } from "@/lib/bridge/plugins";
 import type { Manuscript } from "@/lib/bridge/records";
+import type { Notice } from "@/lib/i18n/notice";
 
 export interface RunningAnalysis {
   manuscriptId: string;
@@ -22,18 +23,26 @@ export interface RunningAnalysis {
   resultCleared: boolean;
 }
 
+/** How the last run that ended with its marker went: its failure, null when it succeeded. */
+export interface EndedRun extends RunName {
+  failure: Notice | null;
+}
+
 export interface AppData {
   manuscripts: Manuscript[];
   isLoading: boolean;
   isImporting: boolean;
   error: string | null;
   runningAnalysis: RunningAnalysis | null;
+  /** Read by a screen that resumed the run: the run's own reply went to the screen that started it. */
+  endedRun: EndedRun | null;
   creditBalance: number | null;
 }
 
 export interface AppActions {
   loadManuscripts(): Promise<void>;
-  importManuscript(): Promise<Manuscript | null>;
+  /** `filterName` names the dialog's filter of manuscript files, in the interface language. */
+  importManuscript(filterName: string): Promise<Manuscript | null>;
   deleteManuscript(id: string): Promise<void>;
   clearError(): void;
   /** A failure for the library's banner, as the back end worded it. */
@@ -42,11 +51,12 @@ export interface AppActions {
   setRunningAnalysis(manuscriptId: string, type: string): RunningAnalysis;
   /**
    * Ends the marker. Given a run, only while the marker still names that run (same manuscript
-   * and start), so a run that ends never clears the marker of a newer one.
+   * and start), so a run that ends never clears the marker of a newer one. Its `failure`, if
+   * any, is kept as `endedRun` for a screen that resumed the run.
    */
-  clearRunningAnalysis(run?: Pick<RunningAnalysis, "manuscriptId" | "startedAt">): void;
+  clearRunningAnalysis(run?: RunName, failure?: Notice | null): void;
   /** Notes that the run has deleted the old result of its type, while the marker still names it. */
-  markResultCleared(run: Pick<RunningAnalysis, "manuscriptId" | "startedAt">): void;
+  markResultCleared(run: RunName): void;
   /** A balance just read by a screen. */
   setCreditBalance(balance: number): void;
   fetchCreditBalance(accessToken: string | null, email?: string | null): Promise<void>;
@@ -62,12 +72,16 @@ export const initialAppData: AppData = {
   isImporting: false,
   error: null,
   runningAnalysis: null,
+  endedRun: null,
   creditBalance: null,
 };
 
+/** The files an import reads: Word documents and Scrivener projects. */
+const MANUSCRIPT_EXTENSIONS = ["docx", "scrivx"];
+
 /** Opens the file dialog and imports the picked source; null when the user cancelled. */
-export async function importManuscriptFile(): Promise<Manuscript | null> {
-  const picked = await openFileDialog();
+export async function importManuscriptFile(filterName: string): Promise<Manuscript | null> {
+  const picked = await openFileDialog([{ name: filterName, extensions: MANUSCRIPT_EXTENSIONS }]);
   if (picked === null || picked === undefined) return null;
   const path = typeof picked === "string" ? picked : picked.path;
   return importManuscriptCommand(path);
@@ -79,11 +93,11 @@ export async function importManuscriptFile(): Promise<Manuscript | null> {
 let balanceReadsStarted = 0;
 let balanceReadShown = 0;
 
-/** Whether the marker is that run's: the same manuscript and the same start. */
-export function namesRun(
-  marker: RunningAnalysis | null,
-  run: Pick<RunningAnalysis, "manuscriptId" | "startedAt">,
-): boolean {
+/** A run as the markers name it: its manuscript and its start. */
+export type RunName = Pick<RunningAnalysis, "manuscriptId" | "startedAt">;
+
+/** Whether the marker (or an ended run) is that run's: the same manuscript and the same start. */
+export function namesRun(marker: RunName | null, run: RunName): boolean {
   return marker !== null && marker.manuscriptId === run.manuscriptId && marker.startedAt === run.startedAt;
 }
 
@@ -100,10 +114,10 @@ export const useAppStore = create<AppState>()((set, get) => ({
     }
   },
 
-  async importManuscript() {
+  async importManuscript(filterName) {
     set({ isImporting: true, error: null });
     try {
-      const record = await importManuscriptFile();
+      const record = await importManuscriptFile(filterName);
       if (record === null) {
         set({ isImporting: false });
         return null;
@@ -135,9 +149,12 @@ export const useAppStore = create<AppState>()((set, get) => ({
     return runningAnalysis;
   },
 
-  clearRunningAnalysis(run) {
-    if (run && !namesRun(get().runningAnalysis, run)) return;
-    set({ runningAnalysis: null });
+  clearRunningAnalysis(run, failure = null) {
+    const marker = get().runningAnalysis;
+    if (run && !namesRun(marker, run)) return;
+    const endedRun =
+      marker === null ? null : { manuscriptId: marker.manuscriptId, startedAt: marker.startedAt, failure };
+    set({ runningAnalysis: null, endedRun });
   },
 
   markResultCleared(run) {

@@ -8,6 +8,7 @@ export const de: Catalogue = {
     library: "Bibliothek",
     settings: "Einstellungen",
     back: "Zurück",
+    breadcrumb: "Brotkrümelnavigation",
   },
   library: {
     title: "Bibliothek",
@@ -16,6 +17,7 @@ export const de: Catalogue = {
     subtitle_other: "{{count}} Manuskripte",
     import: "Importieren",
     importing: "Wird importiert…",
+    import_filter: "Manuskripte (*.docx, *.scrivx)",
     verifying: "Figuren werden geprüft…",
     empty_title: "Noch keine Manuskripte",
     empty_body:
@@ -54,6 +56,8 @@ export const de: Catalogue = {
     chapter_unlabelled: "Szenen",
     scene_one: "Szene",
     scene_other: "Szenen",
+    scene_n: "Szene {{n}}",
+    scene_words: "{{count}} W.",
     appearance_one: "{{count}} Auftritt",
     appearance_other: "{{count}} Auftritte",
     from_sheet: "Aus dem Figurenblatt",
@@ -241,6 +245,7 @@ export const de: Catalogue = {
     delete: "Löschen",
     set_narrator: "Als Erzähler festlegen",
     clear_narrator: "★ Erzähler",
+    narrator_badge: "Erzähler",
     remove: "✕",
   },
   settings: {

@@ -8,6 +8,7 @@ export const en = {
     library: "Library",
     settings: "Settings",
     back: "Go back",
+    breadcrumb: "Breadcrumb",
   },
   library: {
     title: "Library",
@@ -16,6 +17,7 @@ export const en = {
     subtitle_other: "{{count}} manuscripts",
     import: "Import",
     importing: "Importing…",
+    import_filter: "Manuscripts (*.docx, *.scrivx)",
     verifying: "Verifying characters…",
     empty_title: "No manuscripts yet",
     empty_body:
@@ -54,6 +56,8 @@ export const en = {
     chapter_unlabelled: "Scenes",
     scene_one: "scene",
     scene_other: "scenes",
+    scene_n: "Scene {{n}}",
+    scene_words: "{{count}} w",
     appearance_one: "{{count}} appearance",
     appearance_other: "{{count}} appearances",
     from_sheet: "From character sheet",
@@ -238,6 +242,7 @@ export const en = {
     delete: "Delete",
     set_narrator: "Set narrator",
     clear_narrator: "★ Narrator",
+    narrator_badge: "narrator",
     remove: "✕",
   },
   settings: {

@@ -8,6 +8,7 @@ export const es: Catalogue = {
     library: "Biblioteca",
     settings: "Ajustes",
     back: "Volver",
+    breadcrumb: "Ruta de navegación",
   },
   library: {
     title: "Biblioteca",
@@ -16,6 +17,7 @@ export const es: Catalogue = {
     subtitle_other: "{{count}} manuscritos",
     import: "Importar",
     importing: "Importando…",
+    import_filter: "Manuscritos (*.docx, *.scrivx)",
     verifying: "Verificando personajes…",
     empty_title: "Aún no hay manuscritos",
     empty_body:
@@ -54,6 +56,8 @@ export const es: Catalogue = {
     chapter_unlabelled: "Escenas",
     scene_one: "escena",
     scene_other: "escenas",
+    scene_n: "Escena {{n}}",
+    scene_words: "{{count}} pal.",
     appearance_one: "{{count}} aparición",
     appearance_other: "{{count}} apariciones",
     from_sheet: "De la ficha de personaje",
@@ -240,6 +244,7 @@ export const es: Catalogue = {
     delete: "Eliminar",
     set_narrator: "Marcar como narrador",
     clear_narrator: "★ Narrador",
+    narrator_badge: "narrador",
     remove: "✕",
   },
   settings: {

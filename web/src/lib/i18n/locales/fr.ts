@@ -8,6 +8,7 @@ export const fr: Catalogue = {
     library: "Bibliothèque",
     settings: "Paramètres",
     back: "Retour",
+    breadcrumb: "Fil d’Ariane",
   },
   library: {
     title: "Bibliothèque",
@@ -16,6 +17,7 @@ export const fr: Catalogue = {
     subtitle_other: "{{count}} manuscrits",
     import: "Importer",
     importing: "Importation…",
+    import_filter: "Manuscrits (*.docx, *.scrivx)",
     verifying: "Vérification des personnages…",
     empty_title: "Aucun manuscrit pour l’instant",
     empty_body:
@@ -54,6 +56,8 @@ export const fr: Catalogue = {
     chapter_unlabelled: "Scènes",
     scene_one: "scène",
     scene_other: "scènes",
+    scene_n: "Scène {{n}}",
+    scene_words: "{{count}} mots",
     appearance_one: "{{count}} apparition",
     appearance_other: "{{count}} apparitions",
     from_sheet: "Depuis la fiche personnage",
@@ -240,6 +244,7 @@ export const fr: Catalogue = {
     delete: "Supprimer",
     set_narrator: "Désigner comme narrateur",
     clear_narrator: "★ Narrateur",
+    narrator_badge: "narrateur",
     remove: "✕",
   },
   settings: {

@@ -8,6 +8,7 @@ export const it: Catalogue = {
     library: "Biblioteca",
     settings: "Impostazioni",
     back: "Indietro",
+    breadcrumb: "Percorso di navigazione",
   },
   library: {
     title: "Biblioteca",
@@ -16,6 +17,7 @@ export const it: Catalogue = {
     subtitle_other: "{{count}} manoscritti",
     import: "Importa",
     importing: "Importazione…",
+    import_filter: "Manoscritti (*.docx, *.scrivx)",
     verifying: "Verifica dei personaggi…",
     empty_title: "Ancora nessun manoscritto",
     empty_body:
@@ -54,6 +56,8 @@ export const it: Catalogue = {
     chapter_unlabelled: "Scene",
     scene_one: "scena",
     scene_other: "scene",
+    scene_n: "Scena {{n}}",
+    scene_words: "{{count}} par.",
     appearance_one: "{{count}} apparizione",
     appearance_other: "{{count}} apparizioni",
     from_sheet: "Dalla scheda personaggio",
@@ -240,6 +244,7 @@ export const it: Catalogue = {
     delete: "Elimina",
     set_narrator: "Imposta come narratore",
     clear_narrator: "★ Narratore",
+    narrator_badge: "narratore",
     remove: "✕",
   },
   settings: {

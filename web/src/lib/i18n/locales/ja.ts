@@ -8,6 +8,7 @@ export const ja: Catalogue = {
     library: "ライブラリ",
     settings: "設定",
     back: "戻る",
+    breadcrumb: "パンくずリスト",
   },
   library: {
     title: "ライブラリ",
@@ -16,6 +17,7 @@ export const ja: Catalogue = {
     subtitle_other: "{{count}}冊の原稿",
     import: "インポート",
     importing: "インポート中…",
+    import_filter: "原稿 (*.docx, *.scrivx)",
     verifying: "登場人物を確認中…",
     empty_title: "原稿はまだありません",
     empty_body:
@@ -54,6 +56,8 @@ export const ja: Catalogue = {
     chapter_unlabelled: "場面",
     scene_one: "場面",
     scene_other: "場面",
+    scene_n: "場面{{n}}",
+    scene_words: "{{count}}語",
     appearance_one: "{{count}}回登場",
     appearance_other: "{{count}}回登場",
     from_sheet: "キャラクターシートから",
@@ -237,6 +241,7 @@ export const ja: Catalogue = {
     delete: "削除",
     set_narrator: "語り手に設定",
     clear_narrator: "★ 語り手",
+    narrator_badge: "語り手",
     remove: "✕",
   },
   settings: {

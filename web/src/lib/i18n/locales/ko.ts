@@ -8,6 +8,7 @@ export const ko: Catalogue = {
     library: "라이브러리",
     settings: "설정",
     back: "뒤로",
+    breadcrumb: "이동 경로",
   },
   library: {
     title: "라이브러리",
@@ -16,6 +17,7 @@ export const ko: Catalogue = {
     subtitle_other: "원고 {{count}}편",
     import: "가져오기",
     importing: "가져오는 중…",
+    import_filter: "원고 (*.docx, *.scrivx)",
     verifying: "인물 확인 중…",
     empty_title: "아직 원고가 없습니다",
     empty_body:
@@ -54,6 +56,8 @@ export const ko: Catalogue = {
     chapter_unlabelled: "장면",
     scene_one: "장면",
     scene_other: "장면",
+    scene_n: "장면 {{n}}",
+    scene_words: "{{count}}단어",
     appearance_one: "{{count}}회 등장",
     appearance_other: "{{count}}회 등장",
     from_sheet: "인물 시트에서",
@@ -237,6 +241,7 @@ export const ko: Catalogue = {
     delete: "삭제",
     set_narrator: "화자로 지정",
     clear_narrator: "★ 화자",
+    narrator_badge: "화자",
     remove: "✕",
   },
   settings: {

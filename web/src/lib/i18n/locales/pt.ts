@@ -8,6 +8,7 @@ export const pt: Catalogue = {
     library: "Biblioteca",
     settings: "Configurações",
     back: "Voltar",
+    breadcrumb: "Trilha de navegação",
   },
   library: {
     title: "Biblioteca",
@@ -16,6 +17,7 @@ export const pt: Catalogue = {
     subtitle_other: "{{count}} manuscritos",
     import: "Importar",
     importing: "Importando…",
+    import_filter: "Manuscritos (*.docx, *.scrivx)",
     verifying: "Verificando personagens…",
     empty_title: "Ainda não há manuscritos",
     empty_body:
@@ -54,6 +56,8 @@ export const pt: Catalogue = {
     chapter_unlabelled: "Cenas",
     scene_one: "cena",
     scene_other: "cenas",
+    scene_n: "Cena {{n}}",
+    scene_words: "{{count}} pal.",
     appearance_one: "{{count}} aparição",
     appearance_other: "{{count}} aparições",
     from_sheet: "Da ficha de personagem",
@@ -241,6 +245,7 @@ export const pt: Catalogue = {
     delete: "Excluir",
     set_narrator: "Definir como narrador",
     clear_narrator: "★ Narrador",
+    narrator_badge: "narrador",
     remove: "✕",
   },
   settings: {

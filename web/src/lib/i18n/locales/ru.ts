@@ -8,6 +8,7 @@ export const ru: Catalogue = {
     library: "Библиотека",
     settings: "Настройки",
     back: "Назад",
+    breadcrumb: "Навигационная цепочка",
   },
   library: {
     title: "Библиотека",
@@ -16,6 +17,7 @@ export const ru: Catalogue = {
     subtitle_other: "{{count}} рукописей",
     import: "Импорт",
     importing: "Импорт…",
+    import_filter: "Рукописи (*.docx, *.scrivx)",
     verifying: "Проверка персонажей…",
     empty_title: "Рукописей пока нет",
     empty_body:
@@ -54,6 +56,8 @@ export const ru: Catalogue = {
     chapter_unlabelled: "Сцены",
     scene_one: "сцена",
     scene_other: "сцен",
+    scene_n: "Сцена {{n}}",
+    scene_words: "{{count}} сл.",
     appearance_one: "{{count}} появление",
     appearance_other: "Появлений: {{count}}",
     from_sheet: "Из карточки персонажа",
@@ -239,6 +243,7 @@ export const ru: Catalogue = {
     delete: "Удалить",
     set_narrator: "Сделать рассказчиком",
     clear_narrator: "★ Рассказчик",
+    narrator_badge: "рассказчик",
     remove: "✕",
   },
   settings: {

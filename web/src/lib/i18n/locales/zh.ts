@@ -8,6 +8,7 @@ export const zh: Catalogue = {
     library: "书库",
     settings: "设置",
     back: "返回",
+    breadcrumb: "面包屑导航",
   },
   library: {
     title: "书库",
@@ -16,6 +17,7 @@ export const zh: Catalogue = {
     subtitle_other: "{{count}} 部手稿",
     import: "导入",
     importing: "正在导入…",
+    import_filter: "手稿 (*.docx, *.scrivx)",
     verifying: "正在核实人物…",
     empty_title: "还没有手稿",
     empty_body: "导入 Scrivener（.scriv）或 Word（.docx）文件即可开始。Quorvel 将分析人物、时间线、对话和情节线索。",
@@ -53,6 +55,8 @@ export const zh: Catalogue = {
     chapter_unlabelled: "场景",
     scene_one: "个场景",
     scene_other: "个场景",
+    scene_n: "场景 {{n}}",
+    scene_words: "{{count}}字",
     appearance_one: "出场 {{count}} 次",
     appearance_other: "出场 {{count}} 次",
     from_sheet: "来自人物卡",
@@ -235,6 +239,7 @@ export const zh: Catalogue = {
     delete: "删除",
     set_narrator: "设为叙述者",
     clear_narrator: "★ 叙述者",
+    narrator_badge: "叙述者",
     remove: "✕",
   },
   settings: {
