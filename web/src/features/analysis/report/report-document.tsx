@@ -30,6 +30,7 @@ import { asAnalysisType } from "../analysis-types";
 import { type SectionKey, shownSections } from "../shown-sections";
 import { CARD_TEXT_WIDTH, KEEP_WHOLE_LIMIT, THREAD_TEXT_WIDTH, tagRowHeight, textHeight } from "./card-height";
 import { drawnValue } from "./drawn-text";
+import { clusters } from "./line-breaks";
 import { reportFontStacks } from "./report-faces";
 import { type ReportStrings, reportLanguage } from "./report-strings";
 import { PAGE, type ReportStyles, reportStyles } from "./report-styles";
@@ -127,11 +128,33 @@ const measure = (style: Style, text: string) => textWidth(Font, style, text);
  */
 const HYPHEN_PENALTY = 9000;
 
+/** Em an alphabetic letter takes on average, for the estimate below. */
+const AVERAGE_LETTER_EM = 0.55;
+
+/** Part of a line beyond which a word makes a justified paragraph ragged. */
+const LONG_WORD_SHARE = 0.3;
+
+const ALPHABETIC_WORD = /[\p{sc=Latin}\p{sc=Greek}\p{sc=Cyrillic}\p{M}]+/gu;
+
+/**
+ * A justified paragraph holding a long word is set ragged right instead: words that fit their
+ * line are never hyphenated, so a long compound that just misses a line's end would leave the
+ * spaces of that line gaping.
+ */
+function raggedForLongWords(style: Style, width: Width, paragraph: string): Style {
+  if (style.textAlign !== "justify" || typeof style.fontSize !== "number") return style;
+  const lineWidth = typeof width === "number" ? width : TEXT_WIDTH;
+  const longest = Math.max(0, ...(paragraph.match(ALPHABETIC_WORD) ?? []).map((word) => clusters(word).length));
+  return longest * style.fontSize * AVERAGE_LETTER_EM > LONG_WORD_SHARE * lineWidth
+    ? { ...style, textAlign: "left" }
+    : style;
+}
+
 /**
  * One text of the report, with line breaks for its own style and line width. A block keeps the
  * record's line breaks as one text per line (an empty line holds a no-break space): the library
- * would draw its own line-break character with a face outside the report's. Any other text
- * shows on one line of words.
+ * would draw its own line-break character with a face outside the report's; line breaks at its
+ * end are left out. Any other text shows on one line of words.
  */
 function Txt({
   style,
@@ -147,11 +170,16 @@ function Txt({
   minPresenceAhead?: number;
 }) {
   const hyphenationCallback = lineBreaks(lineFits(Font, style, width));
-  const lines = block ? text.split("\n").map((line) => line || "\u00a0") : [text.replace(/\n+/g, " ")];
+  const lines = block
+    ? text
+        .replace(/\n+$/, "")
+        .split("\n")
+        .map((line) => line || "\u00a0")
+    : [text.replace(/\n+/g, " ")];
   return lines.map((line, i) => (
     <Text
       key={i}
-      style={style}
+      style={raggedForLongWords(style, width, line)}
       hyphenationCallback={hyphenationCallback}
       hyphenationPenalty={HYPHEN_PENALTY}
       minPresenceAhead={minPresenceAhead}
