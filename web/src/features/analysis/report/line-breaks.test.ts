@@ -120,10 +120,18 @@ function wordAround(clusters: string[], at: number): string {
   return clusters.slice(start, end).join("");
 }
 
-function checkStretch(text: string, width: number): void {
+/**
+ * `next`: the first cluster of the text that follows the stretch without a space (another face
+ * or script), where the library may also break.
+ */
+function checkStretch(text: string, width: number, next?: string): void {
   const fits = (piece: string) => clustersOf(piece).length <= width;
-  const parts = breakWord(text, fits);
+  const parts = breakWord(text, fits, next === undefined ? undefined : [next]);
   const clusters = clustersOf(text);
+  const end = parts.at(-1)!;
+  if (next !== undefined && (NO_START.test(next) || NO_END.test(clusters.at(-1)!))) {
+    expect(end.hyphen, `a break between ${text} and ${next} costs a hyphen`).toBe("-");
+  }
   // Every cluster comes back, in order, and no part splits one.
   expect(parts.map((part) => part.string).join("")).toBe(text);
   expect(parts.flatMap((part) => clustersOf(part.string))).toEqual(clusters);
@@ -143,11 +151,28 @@ function checkStretch(text: string, width: number): void {
 describe("breakWord", () => {
   it("keeps clusters whole and in order, obeys kinsoku, and hyphenates only words wider than the line", () => {
     fc.assert(
-      fc.property(paragraph, fc.integer({ min: 3, max: 40 }), (stretches, width) => {
-        for (const text of stretches) checkStretch(text, width);
-      }),
+      fc.property(
+        paragraph,
+        fc.integer({ min: 3, max: 40 }),
+        fc.option(fc.constantFrom(...PUNCTUATION, ...WORDS.map((word) => clustersOf(word)[0]!))),
+        (stretches, width, next) => {
+          stretches.forEach((text, i) =>
+            checkStretch(text, width, i === stretches.length - 1 ? (next ?? undefined) : undefined),
+          );
+        },
+      ),
       { seed: 3232, numRuns: 400 },
     );
+  });
+
+  it.each<[string, string, "-" | null]>([
+    ["待", "っ", "-"],
+    ["待", "た", null],
+    ["说「", "C", "-"],
+    ["internationalization", "林", null],
+    ["Zo", "ë", "-"],
+  ])("%s followed by %s in another face ends with a break costing %s", (text, next, hyphen) => {
+    expect(breakWord(text, () => true, [next]).at(-1)!.hyphen).toBe(hyphen);
   });
 
   // "|" marks a break, "~|" a break that draws a hyphen.

@@ -117,7 +117,7 @@ function narrowCuts(
 }
 
 /** The parts of one stretch of text between spaces; joined they give the stretch back. */
-export function breakWord(word: string, fits: Fits): WordPart[] {
+export function breakWord(word: string, fits: Fits, followers?: string[]): WordPart[] {
   if (word === "") return [];
   const bounds = clusterBounds(word);
   const between = new Set(bounds);
@@ -139,17 +139,32 @@ export function breakWord(word: string, fits: Fits): WordPart[] {
     parts.push({ string: word.slice(from, at), hyphen: hyphen ? "-" : null });
     from = at;
   }
-  parts.push(endPart(word.slice(from)));
+  parts.push(endPart(word.slice(from), followers));
   return parts;
 }
 
 /**
  * The stretch's last part. The library may also break where the next face or script starts
- * without a space between, and a part cannot forbid that: after a letter of an alphabetic
- * script or an opening mark the break is given a hyphen's cost (which the report's texts set
- * so high that it is taken only when a line has no other), after anything else it is free.
+ * without a space between (a part cannot forbid that), so the text that may follow the stretch
+ * (`followers`: the first cluster after each place it stands in its paragraph; unknown when
+ * absent) decides: a break before a mark no line starts with, after an opening mark, or
+ * between two letters of an alphabetic script is given a hyphen's cost (which the report's
+ * texts set so high that it is taken only when a line has no other); any other is free.
  */
-function endPart(piece: string): WordPart {
+function endPart(piece: string, followers?: string[]): WordPart {
   const last = clusters(piece).at(-1) ?? "";
-  return { string: piece, hyphen: ALPHABETIC_LETTER.test(last) || NO_LINE_END.test(last) ? "-" : null };
+  const kinsoku = NO_LINE_END.test(last) || (followers ?? []).some((next) => NO_LINE_START.test(next));
+  const inWord = ALPHABETIC_LETTER.test(last) && (followers?.some((next) => ALPHABETIC_LETTER.test(next)) ?? true);
+  return { string: piece, hyphen: kinsoku || inWord ? "-" : null };
+}
+
+/** The first cluster after each place `word` stands in `paragraph`. */
+export function followersIn(paragraph: string, word: string): string[] | undefined {
+  const found: string[] = [];
+  for (let at = paragraph.indexOf(word); at !== -1; at = paragraph.indexOf(word, at + 1)) {
+    const next = clusters(paragraph.slice(at + word.length, at + word.length + 16))[0];
+    if (next !== undefined) found.push(next);
+  }
+  // The library may hand over a text it changed (decomposed Indic letters): nothing is known then.
+  return paragraph.includes(word) ? found : undefined;
 }

@@ -169,7 +169,7 @@ function Txt({
   block?: boolean;
   minPresenceAhead?: number;
 }) {
-  const hyphenationCallback = lineBreaks(lineFits(Font, style, width));
+  const fits = lineFits(Font, style, width);
   const lines = block
     ? text
         .replace(/\n+$/, "")
@@ -180,7 +180,7 @@ function Txt({
     <Text
       key={i}
       style={raggedForLongWords(style, width, line)}
-      hyphenationCallback={hyphenationCallback}
+      hyphenationCallback={lineBreaks(fits, line)}
       hyphenationPenalty={HYPHEN_PENALTY}
       minPresenceAhead={minPresenceAhead}
     >

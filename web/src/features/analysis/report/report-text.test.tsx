@@ -103,7 +103,8 @@ describe("words come back whole", () => {
 describe("Chinese beside Latin", () => {
   const mixed =
     "他在第三章里使用了internationalization。然后她说「Charakterentwicklung」很重要，" +
-    "林黛玉和Zoë Brontë在港口见面、交换了信件（没有署名）。".repeat(3);
+    "林黛玉和Zoë Brontë在港口见面、交换了信件（没有署名）。".repeat(3) +
+    "「ちょっと待って」と彼女は言った。待ってください、と言った。".repeat(6);
 
   it.each<ReportLanguage>(["zh", "ja", "en"])(
     "in a %s report breaks no line against kinsoku",
@@ -114,7 +115,8 @@ describe("Chinese beside Latin", () => {
       );
       const wrong = lines(file).filter(
         (line) =>
-          /^[。、，．」』）・ー]|[「『（]$/u.test(line) || /[\p{sc=Han}\p{sc=Hiragana}\p{sc=Katakana}]-$/u.test(line),
+          /^[。、，．」』）・ーっゃゅょッャュョ]|[「『（]$/u.test(line) ||
+          /[\p{sc=Han}\p{sc=Hiragana}\p{sc=Katakana}]-$/u.test(line),
       );
       expect(wrong).toEqual([]);
       expect(splitWords(file, "internationalization Charakterentwicklung")).toEqual([]);

@@ -3,7 +3,7 @@
  * PDF library draws it with. The line breaker breaks a word only when it does not; the library
  * has loaded every face of a text's stack by the time it asks.
  */
-import { type Fits, type WordPart, breakWord } from "./line-breaks";
+import { type Fits, type WordPart, breakWord, followersIn } from "./line-breaks";
 
 /** The part of a loaded face the measure reads. */
 interface MeasuredFace {
@@ -91,7 +91,7 @@ export function lineFits(fonts: FaceLookup, style: FitStyle, width: number | (()
   };
 }
 
-/** The library's hyphenation hook for one text. */
-export function lineBreaks(fits: Fits): (word: string) => WordPart[] {
-  return (word) => breakWord(word, fits);
+/** The library's hyphenation hook for one paragraph. */
+export function lineBreaks(fits: Fits, paragraph?: string): (word: string) => WordPart[] {
+  return (word) => breakWord(word, fits, paragraph === undefined ? undefined : followersIn(paragraph, word));
 }
