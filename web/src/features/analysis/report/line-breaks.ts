@@ -39,6 +39,10 @@ const NO_LINE_START =
 /** Marks a line may not end with (opening brackets and quotes). */
 const NO_LINE_END = /[「『（([［｛{〔〈《〖〘〚〝‘“«‹]$/u;
 
+/** A word of letters and digits with the quotes and punctuation that cling to it: no break inside. */
+const PLAIN_WORD =
+  /^[“‘("']?[\p{sc=Latin}\p{sc=Greek}\p{sc=Cyrillic}\p{sc=Armenian}\p{sc=Georgian}\p{sc=Hebrew}\p{sc=Arabic}\p{M}\p{N}]+[,.;:’”')"]*$/u;
+
 const graphemes = new Intl.Segmenter(undefined, { granularity: "grapheme" });
 const dictionaryWords = new Intl.Segmenter("th", { granularity: "word" });
 
@@ -119,6 +123,8 @@ function narrowCuts(
 /** The parts of one stretch of text between spaces; joined they give the stretch back. */
 export function breakWord(word: string, fits: Fits, followers?: string[]): WordPart[] {
   if (word === "") return [];
+  // Most stretches are one word that fits, with no opportunity inside.
+  if (PLAIN_WORD.test(word) && fits(word)) return [endPart(word, followers)];
   const bounds = clusterBounds(word);
   const between = new Set(bounds);
   const allowed = (at: number) => between.has(at) && kinsokuAllows(word, at);
@@ -146,7 +152,7 @@ export function breakWord(word: string, fits: Fits, followers?: string[]): WordP
 /**
  * The stretch's last part. The library may also break where the next face or script starts
  * without a space between (a part cannot forbid that), so the text that may follow the stretch
- * (`followers`: the first cluster after each place it stands in its paragraph; unknown when
+ * (`followers`: the character after each place it stands in its paragraph; unknown when
  * absent) decides: a break before a mark no line starts with, after an opening mark, or
  * between two letters of an alphabetic script is given a hyphen's cost (which the report's
  * texts set so high that it is taken only when a line has no other); any other is free.
@@ -158,13 +164,15 @@ function endPart(piece: string, followers?: string[]): WordPart {
   return { string: piece, hyphen: kinsoku || inWord ? "-" : null };
 }
 
-/** The first cluster after each place `word` stands in `paragraph`. */
+/** The character after each place `word` stands in `paragraph`, unless a space. */
 export function followersIn(paragraph: string, word: string): string[] | undefined {
-  const found: string[] = [];
-  for (let at = paragraph.indexOf(word); at !== -1; at = paragraph.indexOf(word, at + 1)) {
-    const next = clusters(paragraph.slice(at + word.length, at + word.length + 16))[0];
-    if (next !== undefined) found.push(next);
-  }
+  let at = paragraph.indexOf(word);
   // The library may hand over a text it changed (decomposed Indic letters): nothing is known then.
-  return paragraph.includes(word) ? found : undefined;
+  if (at === -1) return undefined;
+  const found = new Set<string>();
+  for (; at !== -1; at = paragraph.indexOf(word, at + 1)) {
+    const next = paragraph.codePointAt(at + word.length);
+    if (next !== undefined && next !== 0x20) found.add(String.fromCodePoint(next));
+  }
+  return [...found];
 }
