@@ -165,15 +165,22 @@ describe("breakWord", () => {
     );
   });
 
-  it.each<[string, string, "-" | null]>([
-    ["待", "っ", "-"],
-    ["待", "た", null],
-    ["说「", "C", "-"],
-    ["internationalization", "林", null],
-    ["Zo", "ë", "-"],
-  ])("%s followed by %s in another face ends with a break costing %s", (text, next, hyphen) => {
-    expect(breakWord(text, () => true, [next]).at(-1)!.hyphen).toBe(hyphen);
-  });
+  // Where the layout weighs no cost, a costly break would only draw a hyphen.
+  it.each<[string, string, boolean, "-" | null]>([
+    ["待", "っ", true, "-"],
+    ["待", "っ", false, null],
+    ["待", "た", true, null],
+    ["说「", "C", true, "-"],
+    ["说「", "C", false, null],
+    ["internationalization", "林", true, null],
+    ["Zo", "ë", true, "-"],
+    ["Zo", "ë", false, "-"],
+  ])(
+    "%s followed by %s in another face, costs weighed: %s, ends with a break drawing %s",
+    (text, next, weighed, hyphen) => {
+      expect(breakWord(text, () => true, [next], weighed).at(-1)!.hyphen).toBe(hyphen);
+    },
+  );
 
   // "|" marks a break, "~|" a break that draws a hyphen.
   it.each<[string, number, string]>([

@@ -121,10 +121,10 @@ function narrowCuts(
 }
 
 /** The parts of one stretch of text between spaces; joined they give the stretch back. */
-export function breakWord(word: string, fits: Fits, followers?: string[]): WordPart[] {
+export function breakWord(word: string, fits: Fits, followers?: string[], weighed = true): WordPart[] {
   if (word === "") return [];
   // Most stretches are one word that fits, with no opportunity inside.
-  if (PLAIN_WORD.test(word) && fits(word)) return [endPart(word, followers)];
+  if (PLAIN_WORD.test(word) && fits(word)) return [endPart(word, followers, weighed)];
   const bounds = clusterBounds(word);
   const between = new Set(bounds);
   const allowed = (at: number) => between.has(at) && kinsokuAllows(word, at);
@@ -145,7 +145,7 @@ export function breakWord(word: string, fits: Fits, followers?: string[]): WordP
     parts.push({ string: word.slice(from, at), hyphen: hyphen ? "-" : null });
     from = at;
   }
-  parts.push(endPart(word.slice(from), followers));
+  parts.push(endPart(word.slice(from), followers, weighed));
   return parts;
 }
 
@@ -153,15 +153,18 @@ export function breakWord(word: string, fits: Fits, followers?: string[]): WordP
  * The stretch's last part. The library may also break where the next face or script starts
  * without a space between (a part cannot forbid that), so the text that may follow the stretch
  * (`followers`: the character after each place it stands in its paragraph; unknown when
- * absent) decides: a break before a mark no line starts with, after an opening mark, or
- * between two letters of an alphabetic script is given a hyphen's cost (which the report's
- * texts set so high that it is taken only when a line has no other); any other is free.
+ * absent) decides. A break between two letters of an alphabetic script draws a hyphen. A
+ * break before a mark no line starts with, or after an opening mark, is given a hyphen's cost,
+ * which the report's texts set so high that it is taken only when a line has no other; but
+ * only where the layout weighs costs (`weighed`): in a paragraph without spaces (Chinese,
+ * Japanese) it takes the last break that fits whatever the cost, and would draw the hyphen.
+ * Any other break is free.
  */
-function endPart(piece: string, followers?: string[]): WordPart {
+function endPart(piece: string, followers: string[] | undefined, weighed: boolean): WordPart {
   const last = clusters(piece).at(-1) ?? "";
   const kinsoku = NO_LINE_END.test(last) || (followers ?? []).some((next) => NO_LINE_START.test(next));
   const inWord = ALPHABETIC_LETTER.test(last) && (followers?.some((next) => ALPHABETIC_LETTER.test(next)) ?? true);
-  return { string: piece, hyphen: kinsoku || inWord ? "-" : null };
+  return { string: piece, hyphen: inWord || (kinsoku && weighed) ? "-" : null };
 }
 
 /** The character after each place `word` stands in `paragraph`, unless a space. */
