@@ -8,7 +8,8 @@
  * Chinese and Japanese break lines between any two characters but also at spaces, so there the
  * spaces the report puts between parts are no-break spaces.
  */
-import { Document, Page, Text, View } from "@react-pdf/renderer";
+import { Document, Font, Page, Text, View } from "@react-pdf/renderer";
+import type { Style } from "@react-pdf/types";
 import type { ReactNode } from "react";
 import type { Manuscript } from "@/lib/bridge/records";
 import {
@@ -28,9 +29,12 @@ import {
 import { asAnalysisType } from "../analysis-types";
 import { type SectionKey, shownSections } from "../shown-sections";
 import { CARD_TEXT_WIDTH, KEEP_WHOLE_LIMIT, THREAD_TEXT_WIDTH, tagRowHeight, textHeight } from "./card-height";
+import { drawnValue } from "./drawn-text";
+import { clusters } from "./line-breaks";
 import { reportFontStacks } from "./report-faces";
 import { type ReportStrings, reportLanguage } from "./report-strings";
-import { type ReportStyles, reportStyles } from "./report-styles";
+import { PAGE, type ReportStyles, reportStyles } from "./report-styles";
+import { lineBreaks, lineFits, textWidth } from "./text-fit";
 
 export type ReportDocumentProps = ParsedAnalysis & {
   manuscript: Pick<Manuscript, "title" | "author" | "word_count" | "language_code">;
@@ -109,26 +113,106 @@ interface Ctx {
   marks: Marks;
 }
 
-function FieldRow({ ctx, label, value }: { ctx: Ctx; label?: string; value: string }) {
+/** The page's text width. */
+const TEXT_WIDTH = PAGE.width - 2 * PAGE.paddingSide;
+
+/** A line's width in points, or a function giving it when it depends on another text's width. */
+type Width = number | (() => number);
+
+const measure = (style: Style, text: string) => textWidth(Font, style, text);
+
+/**
+ * The cost of a break that draws a hyphen, just below a forbidden break's: the line breaker asks
+ * for one only inside a word wider than its line, or where a face or script changes inside a
+ * word, so the layout takes one only when a line has no other way to end.
+ */
+const HYPHEN_PENALTY = 9000;
+
+/** Em an alphabetic letter takes on average, for the estimate below. */
+const AVERAGE_LETTER_EM = 0.55;
+
+/** Part of a line beyond which a word makes a justified paragraph ragged. */
+const LONG_WORD_SHARE = 0.3;
+
+const ALPHABETIC_WORD = /[\p{sc=Latin}\p{sc=Greek}\p{sc=Cyrillic}\p{M}]+/gu;
+
+/**
+ * A justified paragraph holding a long word is set ragged right instead: words that fit their
+ * line are never hyphenated, so a long compound that just misses a line's end would leave the
+ * spaces of that line gaping.
+ */
+function raggedForLongWords(style: Style, width: Width, paragraph: string): Style {
+  if (style.textAlign !== "justify" || typeof style.fontSize !== "number") return style;
+  const lineWidth = typeof width === "number" ? width : TEXT_WIDTH;
+  const longest = Math.max(0, ...(paragraph.match(ALPHABETIC_WORD) ?? []).map((word) => clusters(word).length));
+  return longest * style.fontSize * AVERAGE_LETTER_EM > LONG_WORD_SHARE * lineWidth
+    ? { ...style, textAlign: "left" }
+    : style;
+}
+
+/**
+ * One text of the report, with line breaks for its own style and line width. A block keeps the
+ * record's line breaks as one text per line (an empty line holds a no-break space): the library
+ * would draw its own line-break character with a face outside the report's; line breaks at its
+ * end are left out. Any other text shows on one line of words.
+ */
+function Txt({
+  style,
+  width,
+  text,
+  block = false,
+  minPresenceAhead,
+}: {
+  style: Style;
+  width: Width;
+  text: string;
+  block?: boolean;
+  minPresenceAhead?: number;
+}) {
+  const fits = lineFits(Font, style, width);
+  const lines = block
+    ? text
+        .replace(/\n+$/, "")
+        .split("\n")
+        .map((line) => line || "\u00a0")
+    : [text.replace(/\n+/g, " ")];
+  return lines.map((line, i) => (
+    <Text
+      key={i}
+      style={raggedForLongWords(style, width, line)}
+      hyphenationCallback={lineBreaks(fits, line)}
+      hyphenationPenalty={HYPHEN_PENALTY}
+      minPresenceAhead={minPresenceAhead}
+    >
+      {line}
+    </Text>
+  ));
+}
+
+function FieldRow({ ctx, label, value, width }: { ctx: Ctx; label?: string; value: string; width: number }) {
   return (
     <View style={ctx.s.fieldRow}>
       {label !== undefined && (
-        <Text style={ctx.s.fieldKey} minPresenceAhead={KEEP_WITH_NEXT}>
-          {label}
-        </Text>
+        <Txt style={ctx.s.fieldKey} width={width} text={label} minPresenceAhead={KEEP_WITH_NEXT} />
       )}
-      <Text style={ctx.s.fieldValue}>{value}</Text>
+      <Txt style={ctx.s.fieldValue} width={width} text={value} block />
     </View>
   );
 }
 
-function Quote({ ctx, quote }: { ctx: Ctx; quote: string }) {
+/** The quote block's rule and padding. */
+const QUOTE_INSET = 3 + 2 * 12;
+
+function Quote({ ctx, quote, width }: { ctx: Ctx; quote: string; width: number }) {
   return (
     <View style={ctx.s.quoteBlock}>
-      <Text style={ctx.s.quoteText}>{`"${quote}"`}</Text>
+      <Txt style={ctx.s.quoteText} width={width - QUOTE_INSET} text={`"${quote}"`} block />
     </View>
   );
 }
+
+/** A relationship tag's side padding. */
+const TAG_PADDING = 2 * 8;
 
 function CharacterCard({ ctx, arc }: { ctx: Ctx; arc: CharacterArc }) {
   const { s, t, marks } = ctx;
@@ -149,27 +233,27 @@ function CharacterCard({ ctx, arc }: { ctx: Ctx; arc: CharacterArc }) {
     (relationships.length > 0 ? 28 + tagRowHeight(relationships, 9, CARD_TEXT_WIDTH) : 0);
   return (
     <View style={s.charCard} wrap={height > KEEP_WHOLE_LIMIT}>
-      <Text style={s.charName}>{name}</Text>
-      <Text style={s.charMeta}>
-        {`${n}${marks.space}${n === 1 ? "scene" : "scenes"}${marks.dot}${first}${marks.arrow}${last}`}
-      </Text>
+      <Txt style={s.charName} width={CARD_TEXT_WIDTH} text={name} />
+      <Txt
+        style={s.charMeta}
+        width={CARD_TEXT_WIDTH}
+        text={`${n}${marks.space}${n === 1 ? "scene" : "scenes"}${marks.dot}${first}${marks.arrow}${last}`}
+      />
       <View style={s.charArcWrap}>
-        <Text style={s.charArc}>{summary}</Text>
+        <Txt style={s.charArc} width={CARD_TEXT_WIDTH} text={summary} block />
       </View>
       {consistency !== "" && (
         <>
-          <Text style={s.charDetailKey}>{t.fieldConsistency}</Text>
-          <Text style={s.charDetailValue}>{consistency}</Text>
+          <Txt style={s.charDetailKey} width={CARD_TEXT_WIDTH} text={t.fieldConsistency} />
+          <Txt style={s.charDetailValue} width={CARD_TEXT_WIDTH} text={consistency} block />
         </>
       )}
       {relationships.length > 0 && (
         <>
-          <Text style={s.charDetailKey}>{t.fieldRelationships}</Text>
+          <Txt style={s.charDetailKey} width={CARD_TEXT_WIDTH} text={t.fieldRelationships} />
           <View style={s.relRow}>
             {relationships.map((entry, i) => (
-              <Text key={i} style={s.relTag}>
-                {entry}
-              </Text>
+              <Txt key={i} style={s.relTag} width={CARD_TEXT_WIDTH - TAG_PADDING} text={entry} />
             ))}
           </View>
         </>
@@ -178,9 +262,14 @@ function CharacterCard({ ctx, arc }: { ctx: Ctx; arc: CharacterArc }) {
   );
 }
 
+/** The gap between a thread's name and its badge, and the badge's side padding. */
+const THREAD_GAP = 8 + 2 * 7;
+
 function ThreadCard({ ctx, thread }: { ctx: Ctx; thread: PlotThread }) {
   const { s, t, marks } = ctx;
   const open = isOpenThread(thread);
+  const badge = open ? s.badgeOpen : s.badgeResolved;
+  const label = open ? t.badgeOpen : t.badgeResolved;
   const name = text(thread.name);
   const notes = text(thread.notes);
   let meta = `${t.threadIntroduced}${marks.space}${text(thread.introduced) || MISSING}`;
@@ -195,36 +284,42 @@ function ThreadCard({ ctx, thread }: { ctx: Ctx; thread: PlotThread }) {
   return (
     <View style={s.thread} wrap={height > KEEP_WHOLE_LIMIT}>
       <View style={s.threadHeader}>
-        <Text style={s.threadName}>{name}</Text>
-        <Text style={open ? s.badgeOpen : s.badgeResolved}>{open ? t.badgeOpen : t.badgeResolved}</Text>
+        <Txt style={s.threadName} width={() => THREAD_TEXT_WIDTH - THREAD_GAP - measure(badge, label)} text={name} />
+        <Txt style={badge} width={THREAD_TEXT_WIDTH} text={label} />
       </View>
-      <Text style={s.threadMeta}>{meta}</Text>
-      {notes !== "" && <Text style={s.threadNotes}>{notes}</Text>}
+      <Txt style={s.threadMeta} width={THREAD_TEXT_WIDTH} text={meta} />
+      {notes !== "" && <Txt style={s.threadNotes} width={THREAD_TEXT_WIDTH} text={notes} block />}
     </View>
   );
 }
+
+/** The empty note's box: border and padding. */
+const EMPTY_INSET = 2 + 2 * 16;
 
 function FindingCards({ ctx, findings, withQuote }: { ctx: Ctx; findings: FindingList; withQuote: boolean }) {
   const { s, t } = ctx;
   if (findings.confirmed.length === 0) {
     return (
       <View style={s.emptyStateWrap}>
-        <Text style={s.emptyState}>{t.noneFound}</Text>
+        <Txt style={s.emptyState} width={TEXT_WIDTH - EMPTY_INSET} text={t.noneFound} />
       </View>
     );
   }
   return findings.confirmed.map((finding: Finding, i) => (
     <View key={i} style={s.charCard}>
-      <Text style={s.sectionLabel} minPresenceAhead={KEEP_WITH_NEXT}>
-        {text(finding.chapter)}
-      </Text>
+      <Txt
+        style={s.sectionLabel}
+        width={CARD_TEXT_WIDTH}
+        text={text(finding.chapter)}
+        minPresenceAhead={KEEP_WITH_NEXT}
+      />
       {withQuote ? (
-        <Quote ctx={ctx} quote={text(finding.quote)} />
+        <Quote ctx={ctx} quote={text(finding.quote)} width={CARD_TEXT_WIDTH} />
       ) : (
-        <FieldRow ctx={ctx} label={t.fieldScene} value={text(finding.scene)} />
+        <FieldRow ctx={ctx} label={t.fieldScene} value={text(finding.scene)} width={CARD_TEXT_WIDTH} />
       )}
-      <FieldRow ctx={ctx} label={t.fieldIssue} value={text(finding.issue)} />
-      <FieldRow ctx={ctx} label={t.fieldSuggestion} value={text(finding.suggestion)} />
+      <FieldRow ctx={ctx} label={t.fieldIssue} value={text(finding.issue)} width={CARD_TEXT_WIDTH} />
+      <FieldRow ctx={ctx} label={t.fieldSuggestion} value={text(finding.suggestion)} width={CARD_TEXT_WIDTH} />
     </View>
   ));
 }
@@ -235,20 +330,25 @@ function VoiceCard({ ctx, voice }: { ctx: Ctx; voice: DialogueVoice }) {
   const quotes = textList(voice.sample_quotes);
   return (
     <View style={s.charCard}>
-      <Text style={s.charName}>{text(voice.character)}</Text>
-      <FieldRow ctx={ctx} label={t.fieldVoice} value={text(voice.voice_description)} />
-      {consistency !== "" && <FieldRow ctx={ctx} label={t.fieldConsistency} value={consistency} />}
+      <Txt style={s.charName} width={CARD_TEXT_WIDTH} text={text(voice.character)} />
+      <FieldRow ctx={ctx} label={t.fieldVoice} value={text(voice.voice_description)} width={CARD_TEXT_WIDTH} />
+      {consistency !== "" && (
+        <FieldRow ctx={ctx} label={t.fieldConsistency} value={consistency} width={CARD_TEXT_WIDTH} />
+      )}
       {quotes.length > 0 && (
         <View style={s.fieldRow}>
-          <Text style={s.fieldKey}>{t.fieldSamples}</Text>
+          <Txt style={s.fieldKey} width={CARD_TEXT_WIDTH} text={t.fieldSamples} />
           {quotes.map((quote, i) => (
-            <Quote key={i} ctx={ctx} quote={quote} />
+            <Quote key={i} ctx={ctx} quote={quote} width={CARD_TEXT_WIDTH} />
           ))}
         </View>
       )}
     </View>
   );
 }
+
+/** The pacing row's middle column less the tension word: table border, row padding, dot, label margin. */
+const PACING_CENTER = TEXT_WIDTH - 2 - 2 * 14 - (8 + 12) - 12;
 
 function PacingRow({ ctx, entry }: { ctx: Ctx; entry: PacingEntry }) {
   const { s, t, marks } = ctx;
@@ -258,14 +358,16 @@ function PacingRow({ ctx, entry }: { ctx: Ctx; entry: PacingEntry }) {
   if (entry.flag === "sag") chapter += `${marks.dot}${t.pacingSag}`;
   if (entry.flag === "rush") chapter += `${marks.dot}${t.pacingRush}`;
   const notes = text(entry.notes);
+  const tension = s[`pacingTension${level}`];
+  const center = () => PACING_CENTER - measure(tension, word);
   return (
     <View style={s.pacingRow} wrap={false}>
       <View style={s[`pacingDot${level}`]} />
       <View style={s.pacingCenter}>
-        <Text style={s.pacingChapter}>{chapter}</Text>
-        {notes !== "" && <Text style={s.pacingNotes}>{notes}</Text>}
+        <Txt style={s.pacingChapter} width={center} text={chapter} />
+        {notes !== "" && <Txt style={s.pacingNotes} width={center} text={notes} block />}
       </View>
-      <Text style={s[`pacingTension${level}`]}>{word}</Text>
+      <Txt style={tension} width={TEXT_WIDTH} text={word} />
     </View>
   );
 }
@@ -282,10 +384,12 @@ function ThemeCard({ ctx, theme }: { ctx: Ctx; theme: Theme }) {
   const gaps = text(theme.gaps);
   return (
     <View style={s.charCard}>
-      <Text style={s.charName}>{text(theme.name)}</Text>
-      <Text style={s.charMeta}>{presence}</Text>
-      {chapters.length > 0 && <FieldRow ctx={ctx} label={t.fieldKeyChapters} value={chapters.join(", ")} />}
-      {gaps !== "" && <FieldRow ctx={ctx} label={t.fieldGaps} value={gaps} />}
+      <Txt style={s.charName} width={CARD_TEXT_WIDTH} text={text(theme.name)} />
+      <Txt style={s.charMeta} width={CARD_TEXT_WIDTH} text={presence} />
+      {chapters.length > 0 && (
+        <FieldRow ctx={ctx} label={t.fieldKeyChapters} value={chapters.join(", ")} width={CARD_TEXT_WIDTH} />
+      )}
+      {gaps !== "" && <FieldRow ctx={ctx} label={t.fieldGaps} value={gaps} width={CARD_TEXT_WIDTH} />}
     </View>
   );
 }
@@ -293,13 +397,14 @@ function ThemeCard({ ctx, theme }: { ctx: Ctx; theme: Theme }) {
 function Section({ ctx, label, children }: { ctx: Ctx; label: string; children: ReactNode }) {
   return (
     <View style={ctx.s.section}>
-      <Text style={ctx.s.sectionLabel} minPresenceAhead={KEEP_WITH_NEXT}>
-        {label}
-      </Text>
+      <Txt style={ctx.s.sectionLabel} width={TEXT_WIDTH} text={label} minPresenceAhead={KEEP_WITH_NEXT} />
       {children}
     </View>
   );
 }
+
+/** Room the footer keeps for the page number: its margin and "999 / 999". */
+const FOOTER_NUMBER = 12 + 40;
 
 /** One page template: every page has the same size, margins and footer. */
 function ReportPage({ ctx, title, children }: { ctx: Ctx; title: string; children: ReactNode }) {
@@ -308,9 +413,11 @@ function ReportPage({ ctx, title, children }: { ctx: Ctx; title: string; childre
     <Page size="A4" style={s.page}>
       {children}
       <View style={s.footer} fixed>
-        <Text style={s.footerTitle}>{`Quorvel${marks.dot}${title}`}</Text>
+        <Txt style={s.footerTitle} width={TEXT_WIDTH - FOOTER_NUMBER} text={`Quorvel${marks.dot}${title}`} />
         <Text
           style={s.footerText}
+          hyphenationCallback={lineBreaks(lineFits(Font, s.footerText, TEXT_WIDTH))}
+          hyphenationPenalty={HYPHEN_PENALTY}
           render={({ pageNumber, totalPages }) => `${pageNumber}${marks.space}/${marks.space}${totalPages}`}
         />
       </View>
@@ -318,11 +425,17 @@ function ReportPage({ ctx, title, children }: { ctx: Ctx; title: string; childre
   );
 }
 
+/** A gap note's bar and padding. */
+const GAP_INSET = 3 + 2 * 10;
+
 function sectionBody(key: SectionKey, props: ReportDocumentProps, ctx: Ctx): { label: string; body: ReactNode } {
   const { s, t } = ctx;
   switch (key) {
     case "overall":
-      return { label: t.sectionOverall, body: <Text style={s.overallText}>{props.overall}</Text> };
+      return {
+        label: t.sectionOverall,
+        body: <Txt style={s.overallText} width={TEXT_WIDTH} text={props.overall} block />,
+      };
     case "characters":
       return {
         label: `${t.sectionCharacters}${props.chars.length}`,
@@ -336,15 +449,15 @@ function sectionBody(key: SectionKey, props: ReportDocumentProps, ctx: Ctx): { l
         label: t.sectionTimeline,
         body: (
           <>
-            <FieldRow ctx={ctx} label={t.fieldStructure} value={text(timeline.structure)} />
-            <FieldRow ctx={ctx} label={t.fieldPacing} value={text(timeline.pacing)} />
-            {notes !== "" && <FieldRow ctx={ctx} label={t.fieldNotes} value={notes} />}
+            <FieldRow ctx={ctx} label={t.fieldStructure} value={text(timeline.structure)} width={TEXT_WIDTH} />
+            <FieldRow ctx={ctx} label={t.fieldPacing} value={text(timeline.pacing)} width={TEXT_WIDTH} />
+            {notes !== "" && <FieldRow ctx={ctx} label={t.fieldNotes} value={notes} width={TEXT_WIDTH} />}
             {gaps.length > 0 && (
               <View style={s.fieldRow}>
-                <Text style={s.fieldKey}>{t.fieldGaps}</Text>
+                <Txt style={s.fieldKey} width={TEXT_WIDTH} text={t.fieldGaps} />
                 {gaps.map((gap, i) => (
                   <View key={i} style={s.gapItemWrap}>
-                    <Text style={s.gapItem}>{gap}</Text>
+                    <Txt style={s.gapItem} width={TEXT_WIDTH - GAP_INSET} text={gap} block />
                   </View>
                 ))}
               </View>
@@ -359,7 +472,7 @@ function sectionBody(key: SectionKey, props: ReportDocumentProps, ctx: Ctx): { l
         label: t.sectionPlot,
         body: (
           <>
-            {notes !== "" && <FieldRow ctx={ctx} value={notes} />}
+            {notes !== "" && <FieldRow ctx={ctx} value={notes} width={TEXT_WIDTH} />}
             {recordItems(props.plot?.threads).map((thread, i) => (
               <ThreadCard key={i} ctx={ctx} thread={thread} />
             ))}
@@ -404,7 +517,7 @@ function sectionBody(key: SectionKey, props: ReportDocumentProps, ctx: Ctx): { l
         label: t.sectionThematic,
         body: (
           <>
-            {coherence !== "" && <FieldRow ctx={ctx} value={coherence} />}
+            {coherence !== "" && <FieldRow ctx={ctx} value={coherence} width={TEXT_WIDTH} />}
             {recordItems(props.thematicAnalysis?.themes).map((theme, i) => (
               <ThemeCard key={i} ctx={ctx} theme={theme} />
             ))}
@@ -422,32 +535,38 @@ function sectionBody(key: SectionKey, props: ReportDocumentProps, ctx: Ctx): { l
   }
 }
 
-/** Every text the report may draw, for choosing the faces it needs. */
-function reportText(props: ReportDocumentProps): string {
+/** What each section draws from the record. */
+const SECTION_CONTENT: Record<SectionKey, (props: ReportDocumentProps) => unknown> = {
+  overall: (p) => p.overall,
+  characters: (p) => p.chars,
+  timeline: (p) => p.timeline,
+  plot: (p) => p.plot,
+  continuity: (p) => p.continuityErrors.confirmed,
+  dialogue: (p) => p.dialogueVoices,
+  showTell: (p) => p.showTellInstances.confirmed,
+  onTheNose: (p) => p.onTheNoseItems.confirmed,
+  pacing: (p) => p.pacingMap,
+  thematic: (p) => p.thematicAnalysis,
+  deadWeight: (p) => p.deadWeightScenes.confirmed,
+  povBreaks: (p) => p.povBreaks.confirmed,
+};
+
+/** Every text the report draws, for choosing the faces it needs: sections it leaves out load none. */
+export function reportText(props: ReportDocumentProps): string {
+  const sections = reportSections(props);
   const { manuscript, strings, analysisTypeLabel } = props;
   return [
     manuscript.title,
     manuscript.author ?? "",
     analysisTypeLabel,
     ...Object.values(strings),
-    props.overall,
-    JSON.stringify([
-      props.chars,
-      props.timeline,
-      props.plot,
-      props.continuityErrors.confirmed,
-      props.dialogueVoices,
-      props.showTellInstances.confirmed,
-      props.onTheNoseItems.confirmed,
-      props.pacingMap,
-      props.thematicAnalysis,
-      props.deadWeightScenes.confirmed,
-      props.povBreaks.confirmed,
-    ]),
+    JSON.stringify(sections.map((key) => SECTION_CONTENT[key](props))),
   ].join("\n");
 }
 
-export function ReportDocument(props: ReportDocumentProps) {
+export function ReportDocument(given: ReportDocumentProps) {
+  // Lines are broken and faces chosen on the very text that is drawn.
+  const props = drawnValue(given);
   const { manuscript, strings: t, analysisTypeLabel } = props;
   const now = props.now ?? new Date();
   const content = reportText(props);
@@ -470,9 +589,13 @@ export function ReportDocument(props: ReportDocumentProps) {
     >
       <ReportPage ctx={ctx} title={manuscript.title}>
         <View style={s.header}>
-          <Text style={s.headerAppLabel}>{`${t.appLabel}${marks.dot}${analysisTypeLabel.toUpperCase()}`}</Text>
-          <Text style={s.headerTitle}>{manuscript.title}</Text>
-          <Text style={s.headerMeta}>{metaLine(manuscript, t, date, marks)}</Text>
+          <Txt
+            style={s.headerAppLabel}
+            width={TEXT_WIDTH}
+            text={`${t.appLabel}${marks.dot}${analysisTypeLabel.toUpperCase()}`}
+          />
+          <Txt style={s.headerTitle} width={TEXT_WIDTH} text={manuscript.title} />
+          <Txt style={s.headerMeta} width={TEXT_WIDTH} text={metaLine(manuscript, t, date, marks)} />
         </View>
         {overall && (
           <Section ctx={ctx} label={overall.label}>

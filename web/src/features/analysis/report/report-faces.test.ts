@@ -36,10 +36,19 @@ describe("reportFontStacks", () => {
     );
   });
 
-  it("sets a Latin report holding Vietnamese in Noto Serif throughout, so no word mixes two designs", () => {
-    const stacks = reportFontStacks("en", "Nguyễn Thị Minh Khai");
+  // Charter has no Vietnamese letters and no combining marks: a letter and its mark would be
+  // drawn in two faces.
+  it.each([
+    ["Vietnamese", "Nguyễn Thị Minh Khai"],
+    ["a letter whose mark has no composed form", "Ngoq\u0303 and s\u0329"],
+  ])("sets a Latin report holding %s in Noto Serif throughout, so no word mixes two designs", (_, content) => {
+    const stacks = reportFontStacks("en", content);
     expect(stacks.body).toEqual(["Noto Serif", "Report Symbols"]);
     expect(stacks.display).toEqual(stacks.body);
+  });
+
+  it("keeps a Latin report in Charter when its marked letters have composed forms", () => {
+    expect(reportFontStacks("en", "Zoë Brontë, façade").body).toEqual(["Charter", "Report Symbols"]);
   });
 });
 

@@ -7,10 +7,11 @@
  * report's text holds such characters (the CJK faces are several megabytes each), and the small
  * symbol face sits right after the Latin faces, which lack no-break spaces and arrows. A face
  * change inside a word would mix two designs in it, so a Latin report whose text holds letters
- * Charter lacks (Vietnamese) is set in Noto Serif throughout.
+ * Charter lacks (Vietnamese, a letter with a mark that has no composed form) is set in Noto
+ * Serif throughout. Texts come here composed (NFC), as they are drawn.
  */
 import { type HanFace, hasHan } from "./cjk-coverage";
-import { breakWord } from "./line-breaks";
+import { type WordPart, breakWord, clusters } from "./line-breaks";
 import type { ReportLanguage } from "./report-strings";
 
 export const FAMILY = {
@@ -71,7 +72,7 @@ interface FaceEntry {
 /** The part of the PDF library's font store the report uses. */
 export interface FontRegistry {
   register(options: { family: string; fonts: FaceEntry[] }): void;
-  registerHyphenationCallback(callback: typeof breakWord): void;
+  registerHyphenationCallback(callback: (word: string) => WordPart[]): void;
 }
 
 const face = (src: string, fontWeight: number, fontStyle: FaceEntry["fontStyle"] = "normal"): FaceEntry => ({
@@ -96,6 +97,9 @@ const fourFaces = (regular: string, bold: string, italic: string, boldItalic: st
   face(boldItalic, 700, "italic"),
 ];
 
+/** Clusters of a piece that surely fits any report line without its own line breaks. */
+const FALLBACK_CLUSTERS = 24;
+
 export function registerReportFaces(fonts: FontRegistry, src: FaceSources): void {
   const families: [string, FaceEntry[]][] = [
     [FAMILY.charter, fourFaces(src.charterRegular, src.charterBold, src.charterItalic, src.charterBoldItalic)],
@@ -113,7 +117,8 @@ export function registerReportFaces(fonts: FontRegistry, src: FaceSources): void
     [FAMILY.devanagari, twoWeights(src.devanagari400, src.devanagari700)],
   ];
   for (const [family, entries] of families) fonts.register({ family, fonts: entries });
-  fonts.registerHyphenationCallback(breakWord);
+  // Every report text brings line breaks for its own width; this is for any other.
+  fonts.registerHyphenationCallback((word) => breakWord(word, (piece) => clusters(piece).length <= FALLBACK_CLUSTERS));
 }
 export interface FontStacks {
   /** Body text, labels and meta lines. */
@@ -128,11 +133,16 @@ const HANGUL = /[\u1100-\u11ff\u3130-\u318f\uac00-\ud7af]/;
 /** Latin letters PT Serif adds to Charter's Latin-1 (a few of which Charter has too). */
 const LATIN_EXTENDED = /[\u0100-\u024f]/;
 /** Letters neither Charter nor PT Serif has: Vietnamese, Latin Extended Additional, combining marks. */
-// eslint-disable-next-line no-misleading-character-class -- a range of lone marks, no combined character
-const LATIN_BEYOND_PT = /[\u0180-\u024f\u1e00-\u1eff\u0300-\u036f]/;
-/** Vietnamese letters, also written with combining marks: a text holding them is set in Noto Serif throughout. */
-// eslint-disable-next-line no-misleading-character-class -- a range of lone marks, no combined character
-const VIETNAMESE = /[\u01a0\u01a1\u01af\u01b0\u1ea0-\u1ef9\u0300-\u0323]/;
+// eslint-disable-next-line no-misleading-character-class -- ranges of lone marks, no combined character
+const LATIN_BEYOND_PT = /[\u0180-\u024f\u1e00-\u1eff\u0300-\u036f\u1ab0-\u1aff\u1dc0-\u1dff\u20d0-\u20ff\ufe20-\ufe2f]/;
+/** Vietnamese letters: a text holding them is set in Noto Serif throughout. */
+const VIETNAMESE = /[\u01a0\u01a1\u01af\u01b0\u1ea0-\u1ef9]/;
+/**
+ * A letter with a mark that has no composed form (the text is composed before it gets here).
+ * Charter and PT Serif have no combining marks, so such a cluster would be drawn in two faces;
+ * the text is set in Noto Serif, which has them all, throughout.
+ */
+const MARKED_LETTER = /[\p{sc=Latin}\p{sc=Greek}\p{sc=Cyrillic}]\p{M}/u;
 const GREEK = /\p{sc=Greek}/u;
 const CYRILLIC = /\p{sc=Cyrillic}/u;
 
@@ -173,7 +183,7 @@ const OWN_CJK: Partial<Record<ReportLanguage, string>> = {
 /** The face stacks of a report in the given language whose texts are `content`. */
 export function reportFontStacks(language: ReportLanguage, content: string): FontStacks {
   const own = OWN_CJK[language];
-  const vietnamese = VIETNAMESE.test(content);
+  const notoThroughout = VIETNAMESE.test(content) || MARKED_LETTER.test(content);
   const others = OTHER_SCRIPTS.filter(([letters]) => letters.test(content)).map(([, family]) => family);
   const notoSerif = LATIN_BEYOND_PT.test(content) || GREEK.test(content) ? [FAMILY.notoSerif] : [];
   const pt = language === "ru" || CYRILLIC.test(content) || LATIN_EXTENDED.test(content) ? [FAMILY.ptSerif] : [];
@@ -182,7 +192,7 @@ export function reportFontStacks(language: ReportLanguage, content: string): Fon
     const body = [own, ...cjkFallbacks(own, content), FAMILY.symbols, ...pt, ...notoSerif, ...others];
     return { body, display: body };
   }
-  const first = vietnamese ? FAMILY.notoSerif : language === "ru" ? FAMILY.ptSerif : FAMILY.charter;
+  const first = notoThroughout ? FAMILY.notoSerif : language === "ru" ? FAMILY.ptSerif : FAMILY.charter;
   const body = [...new Set([first, FAMILY.symbols, ...pt, ...notoSerif, ...others, ...cjkFallbacks(null, content)])];
   return { body, display: first === FAMILY.charter ? [FAMILY.fraunces, ...body] : body };
 }

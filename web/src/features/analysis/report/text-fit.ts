@@ -1,0 +1,103 @@
+/*
+ * Whether a piece of text fits on one line of a given report text, measured with the faces the
+ * PDF library draws it with. The line breaker breaks a word only when it does not; the library
+ * has loaded every face of a text's stack by the time it asks.
+ */
+import { type Fits, type WordPart, breakWord, followersIn } from "./line-breaks";
+
+/** The part of a loaded face the measure reads. */
+interface MeasuredFace {
+  unitsPerEm: number;
+  hasGlyphForCodePoint(codePoint: number): boolean;
+  layout(text: string): { advanceWidth: number; glyphs: unknown[] };
+}
+
+/** The part of the PDF library's font store the measure reads. */
+export interface FaceLookup {
+  getFont(descriptor: {
+    fontFamily: string;
+    fontWeight?: number | string;
+    fontStyle?: string;
+  }): { data?: unknown } | undefined;
+}
+
+/** What of a text style decides its width (the report's styles give sizes in points, as numbers). */
+export interface FitStyle {
+  fontFamily?: string | string[];
+  fontWeight?: number | string;
+  fontStyle?: string;
+  fontSize?: number | string;
+  letterSpacing?: number | string;
+}
+
+const points = (value: number | string | undefined, otherwise: number) =>
+  typeof value === "number" ? value : otherwise;
+
+/** Em per code point that no glyph of the report's faces exceeds, for a quick answer. */
+const WIDEST_EM = 2;
+
+function isMeasured(data: unknown): data is MeasuredFace {
+  return typeof data === "object" && data !== null && "layout" in data && "hasGlyphForCodePoint" in data;
+}
+
+function loadedFaces(fonts: FaceLookup, style: FitStyle): MeasuredFace[] {
+  const families = typeof style.fontFamily === "string" ? [style.fontFamily] : (style.fontFamily ?? []);
+  const faces: MeasuredFace[] = [];
+  for (const fontFamily of families) {
+    const data = fonts.getFont({ fontFamily, fontWeight: style.fontWeight, fontStyle: style.fontStyle })?.data;
+    if (isMeasured(data)) faces.push(data);
+  }
+  return faces;
+}
+
+/** The width of `text` in points, each character in the first face of the stack that has it. */
+export function textWidth(fonts: FaceLookup, style: FitStyle, text: string): number {
+  const size = points(style.fontSize, 10);
+  const spacing = points(style.letterSpacing, 0);
+  const faces = loadedFaces(fonts, style);
+  let width = 0;
+  let run = "";
+  let runFace: MeasuredFace | undefined;
+  const flush = () => {
+    if (run === "") return;
+    if (runFace) {
+      const laid = runFace.layout(run);
+      width += (laid.advanceWidth * size) / runFace.unitsPerEm + laid.glyphs.length * spacing;
+    } else {
+      width += [...run].length * (size + spacing);
+    }
+    run = "";
+  };
+  for (const char of text) {
+    const face = faces.find((f) => f.hasGlyphForCodePoint(char.codePointAt(0)!));
+    if (face !== runFace) {
+      flush();
+      runFace = face;
+    }
+    run += char;
+  }
+  flush();
+  return width;
+}
+
+/** Whether a piece fits a line `width` points wide (a function when it depends on other texts). */
+export function lineFits(fonts: FaceLookup, style: FitStyle, width: number | (() => number)): Fits {
+  const size = points(style.fontSize, 10);
+  const spacing = points(style.letterSpacing, 0);
+  return (piece) => {
+    const lineWidth = typeof width === "number" ? width : width();
+    if ([...piece].length * (WIDEST_EM * size + spacing) <= lineWidth) return true;
+    return textWidth(fonts, style, piece) <= lineWidth;
+  };
+}
+
+/** Ideographs, kana and Hangul: text set without spaces, or with few. */
+const EAST_ASIAN = /[\p{sc=Han}\p{sc=Hiragana}\p{sc=Katakana}\p{sc=Hangul}]/u;
+
+/** The library's hyphenation hook for one paragraph. */
+export function lineBreaks(fits: Fits, paragraph?: string): (word: string) => WordPart[] {
+  // Lines of East Asian text have no spaces to stretch, so the layout falls back to taking the
+  // last break that fits, weighing no cost.
+  const weighed = paragraph === undefined || !EAST_ASIAN.test(paragraph);
+  return (word) => breakWord(word, fits, paragraph === undefined ? undefined : followersIn(paragraph, word), weighed);
+}
