@@ -7,9 +7,10 @@
 import { Font, pdf } from "@react-pdf/renderer";
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
 import { PAGE_FACES } from "./page-faces";
-import { registerReportFaces } from "./report-faces";
+import { registerReportFaces, reportFontStacks } from "./report-faces";
 import { ReportDocument } from "./report-document";
 import { reportProps } from "./report-props";
+import { pickReportStrings, reportLanguage } from "./report-strings";
 
 registerReportFaces(Font, PAGE_FACES);
 
@@ -27,4 +28,26 @@ export async function renderReport(manuscript: Manuscript, row: AnalysisCache): 
   const props = reportProps(manuscript, row);
   const pdfBlob = await pdf(<ReportDocument {...props} />).toBlob();
   return { pdf: pdfBlob, typeLabel: props.analysisTypeLabel };
+}
+
+/** The weights and styles the report sets its body and display texts in. */
+const BODY_FACES = [
+  { fontWeight: 400, fontStyle: "normal" },
+  { fontWeight: 600, fontStyle: "normal" },
+  { fontWeight: 400, fontStyle: "italic" },
+] as const;
+const DISPLAY_FACES = [{ fontWeight: 600, fontStyle: "normal" }] as const;
+
+/**
+ * Fetches and reads the faces every report in the language draws its fixed texts with, so the
+ * first export finds them loaded. Faces the writer's own text needs on top load with the report.
+ */
+export async function warmReport(languageCode: string | null): Promise<void> {
+  const strings = Object.values(pickReportStrings(languageCode)).join("\n");
+  const stacks = reportFontStacks(reportLanguage(languageCode), strings);
+  const loads = [
+    ...stacks.body.flatMap((fontFamily) => BODY_FACES.map((face) => ({ fontFamily, ...face }))),
+    ...stacks.display.flatMap((fontFamily) => DISPLAY_FACES.map((face) => ({ fontFamily, ...face }))),
+  ];
+  await Promise.all(loads.map((descriptor) => Font.load(descriptor)));
 }
