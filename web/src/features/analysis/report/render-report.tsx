@@ -4,13 +4,14 @@
  * the library fetches each face file from the page's own /assets/ when a report first needs it
  * and keeps it for the life of the worker.
  */
-import { Font, pdf } from "@react-pdf/renderer";
+import { Document, Font, Page, Text, View, pdf } from "@react-pdf/renderer";
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
 import { PAGE_FACES } from "./page-faces";
 import { registerReportFaces, reportFontStacks } from "./report-faces";
 import { ReportDocument } from "./report-document";
 import { reportProps } from "./report-props";
 import { pickReportStrings, reportLanguage } from "./report-strings";
+import { reportStyles } from "./report-styles";
 
 registerReportFaces(Font, PAGE_FACES);
 
@@ -30,24 +31,39 @@ export async function renderReport(manuscript: Manuscript, row: AnalysisCache): 
   return { pdf: pdfBlob, typeLabel: props.analysisTypeLabel };
 }
 
-/** The weights and styles the report sets its body and display texts in. */
-const BODY_FACES = [
-  { fontWeight: 400, fontStyle: "normal" },
-  { fontWeight: 600, fontStyle: "normal" },
-  { fontWeight: 400, fontStyle: "italic" },
-] as const;
-const DISPLAY_FACES = [{ fontWeight: 600, fontStyle: "normal" }] as const;
+/** Enough text for the layout code to run long enough to be compiled, yet a small part of a report's time. */
+const WARM_PAGES = 3;
 
 /**
- * Fetches and reads the faces every report in the language draws its fixed texts with, so the
- * first export finds them loaded. Faces the writer's own text needs on top load with the report.
+ * Lays out and writes a few pages in the report's styles and the language's fixed texts, and
+ * drops them. That loads what the first export would otherwise wait for: the faces every report
+ * in the language draws with and the layout engine, and it runs the code of layout and writing
+ * once, so the script engine has compiled it by the first export.
  */
 export async function warmReport(languageCode: string | null): Promise<void> {
-  const strings = Object.values(pickReportStrings(languageCode)).join("\n");
-  const stacks = reportFontStacks(reportLanguage(languageCode), strings);
-  const loads = [
-    ...stacks.body.flatMap((fontFamily) => BODY_FACES.map((face) => ({ fontFamily, ...face }))),
-    ...stacks.display.flatMap((fontFamily) => DISPLAY_FACES.map((face) => ({ fontFamily, ...face }))),
-  ];
-  await Promise.all(loads.map((descriptor) => Font.load(descriptor)));
+  const strings = pickReportStrings(languageCode);
+  const texts = Object.values(strings);
+  const s = reportStyles(reportFontStacks(reportLanguage(languageCode), texts.join("\n")));
+  const pages = Array.from({ length: WARM_PAGES }, (_, i) => (
+    <Page key={i} size="A4" style={s.page}>
+      <View style={s.header}>
+        <Text style={s.headerAppLabel}>{strings.appLabel}</Text>
+        <Text style={s.headerTitle}>{strings.typeStandard}</Text>
+        <Text style={s.headerMeta}>{strings.generated}</Text>
+      </View>
+      <Text style={s.sectionLabel}>{strings.sectionOverall}</Text>
+      <Text style={s.overallText}>{texts.join(" ")}</Text>
+      <View style={s.threadHeader}>
+        <Text style={s.threadName}>{strings.sectionPlot}</Text>
+        <Text style={s.badgeOpen}>{strings.badgeOpen}</Text>
+      </View>
+      <View style={s.quoteBlock}>
+        <Text style={s.quoteText}>{texts.join(" ")}</Text>
+      </View>
+      <View style={s.footer} fixed>
+        <Text style={s.footerText} render={({ pageNumber, totalPages }) => `${pageNumber} / ${totalPages}`} />
+      </View>
+    </Page>
+  ));
+  await pdf(<Document>{pages}</Document>).toBlob();
 }
