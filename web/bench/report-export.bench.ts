@@ -1,10 +1,11 @@
 /*
  * PDF export through the analysis screen in the browser host, for the sample results and the
  * structural result of a 200,000-word novel (the rows bench/report-render.bench.tsx renders
- * under Node). Figures per report: click to written file, the first export of the page (worker
- * start, library and faces loaded) and a second one; the longest task on the page's thread while
- * exporting (Chromium's long-task timing); the bytes of the worker script and faces fetched.
- * Prints the figures; asserts no time.
+ * under Node). Figures per report: click to written file, the first export of the page and a
+ * second one; the longest task on the page's thread while exporting (Chromium's long-task timing);
+ * the bytes of the worker script and faces fetched by the click. The first export comes after the
+ * result has been on the screen for a few seconds, as when a writer reads it before exporting (the
+ * screen readies the worker meanwhile); one case clicks at once. Prints the figures; asserts no time.
  */
 import { existsSync, readFileSync, rmSync } from "node:fs";
 import type { Page, Request } from "@playwright/test";
@@ -38,11 +39,20 @@ function cloudResult(row: ReturnType<typeof sampleRow>): Record<string, unknown>
   return { ...rest, overall_assessment: overall ?? "" };
 }
 
+/** How long the result is on the screen before the first click. */
+const READING_MS = 4_000;
+
 const CASES = [
-  { name: "sample standard", type: "standard", row: sampleRow("en", "standard") },
-  { name: "sample deep", type: "deep", row: sampleRow("en", "deep") },
-  { name: "sample structural", type: "structural", row: sampleRow("en", "structural") },
-  { name: "novel structural", type: "structural", row: sampleRow("en", "structural", NOVEL_SIZE) },
+  { name: "sample standard", type: "standard", row: sampleRow("en", "standard"), readMs: READING_MS },
+  { name: "sample deep", type: "deep", row: sampleRow("en", "deep"), readMs: READING_MS },
+  { name: "sample structural", type: "structural", row: sampleRow("en", "structural"), readMs: READING_MS },
+  {
+    name: "novel structural",
+    type: "structural",
+    row: sampleRow("en", "structural", NOVEL_SIZE),
+    readMs: READING_MS,
+  },
+  { name: "sample standard clicked at once", type: "standard", row: sampleRow("en", "standard"), readMs: 0 },
 ];
 
 async function exportOnce(
@@ -95,6 +105,7 @@ for (const c of CASES) {
       }).observe({ type: "longtask" });
     });
 
+    await page.waitForTimeout(c.readMs);
     const target = testInfo.outputPath("report.pdf");
     const first = await exportOnce(page, host, target);
     const second = await exportOnce(page, host, target);
