@@ -31,19 +31,33 @@ export async function renderReport(manuscript: Manuscript, row: AnalysisCache): 
   return { pdf: pdfBlob, typeLabel: props.analysisTypeLabel };
 }
 
+/** The weights and styles the report sets its body and display texts in. */
+const BODY_FACES = [
+  { fontWeight: 400, fontStyle: "normal" },
+  { fontWeight: 600, fontStyle: "normal" },
+  { fontWeight: 400, fontStyle: "italic" },
+] as const;
+const DISPLAY_FACES = [{ fontWeight: 600, fontStyle: "normal" }] as const;
+
 /** Enough text for the layout code to run long enough to be compiled, yet a small part of a report's time. */
 const WARM_PAGES = 3;
 
 /**
- * Lays out and writes a few pages in the report's styles and the language's fixed texts, and
- * drops them. That loads what the first export would otherwise wait for: the faces every report
- * in the language draws with and the layout engine, and it runs the code of layout and writing
- * once, so the script engine has compiled it by the first export.
+ * Readies the worker for the first export of a report in the language: fetches and reads the
+ * faces every such report draws its fixed texts with, then, unless `stillIdle` says an export
+ * has come meanwhile (it would wait for this), lays out and writes a few pages in the report's
+ * styles and drops them, so the layout engine is loaded and its code compiled by the first export.
  */
-export async function warmReport(languageCode: string | null): Promise<void> {
+export async function warmReport(languageCode: string | null, stillIdle: () => boolean): Promise<void> {
   const strings = pickReportStrings(languageCode);
   const texts = Object.values(strings);
-  const s = reportStyles(reportFontStacks(reportLanguage(languageCode), texts.join("\n")));
+  const stacks = reportFontStacks(reportLanguage(languageCode), texts.join("\n"));
+  await Promise.all([
+    ...stacks.body.flatMap((fontFamily) => BODY_FACES.map((face) => Font.load({ fontFamily, ...face }))),
+    ...stacks.display.flatMap((fontFamily) => DISPLAY_FACES.map((face) => Font.load({ fontFamily, ...face }))),
+  ]);
+  if (!stillIdle()) return;
+  const s = reportStyles(stacks);
   const pages = Array.from({ length: WARM_PAGES }, (_, i) => (
     <Page key={i} size="A4" style={s.page}>
       <View style={s.header}>

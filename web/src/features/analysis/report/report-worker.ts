@@ -31,12 +31,15 @@ interface WorkerScope {
 
 /** Serves the requests that reach `scope`: the worker's global scope, or a stand-in in tests. */
 export function serveReports(scope: WorkerScope): void {
+  // After the first export the worker is as warm as a warm-up would make it.
+  let exported = false;
   scope.onmessage = ({ data }) => {
     if (data.kind === "warm") {
       // A face that fails to load now is tried again by the export that needs it.
-      void warmReport(data.languageCode).catch(() => undefined);
+      void warmReport(data.languageCode, () => !exported).catch(() => undefined);
       return;
     }
+    exported = true;
     void answerRequest(data.id, data.manuscript, data.row).then((answer) =>
       // The bytes move to the page instead of being copied.
       scope.postMessage(answer, answer.ok ? [answer.bytes] : []),
