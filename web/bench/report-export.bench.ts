@@ -95,8 +95,17 @@ for (const c of CASES) {
     await backEnd(host, "run_analysis", { manuscriptId: manuscript.id, accessToken: null, analysisType: c.type });
     await reopenLibrary(page);
     await page.locator(".manuscript-card").click();
+    // When the warm-up asks for the worker's script and its first face, from the click that opens the result.
+    const opened = Date.now();
+    const warmUp: Record<string, number> = {};
+    page.on("request", (request) => {
+      const path = new URL(request.url()).pathname;
+      const kind = /report-worker.*\.js$/.test(path) ? "script" : /\.(ttf|otf)$/.test(path) ? "face" : null;
+      if (kind) warmUp[kind] ??= Date.now() - opened;
+    });
     await page.getByRole("button", { name: "✦ Analyse" }).click();
     await expect(page.locator(".analysis-export-btn")).toBeEnabled();
+    const shown = Date.now() - opened;
     await page.evaluate(() => {
       const probe = window as unknown as Probe;
       probe.longTasks = [];
@@ -106,12 +115,15 @@ for (const c of CASES) {
     });
 
     await page.waitForTimeout(c.readMs);
+    const reading = await page.evaluate(() => Math.max(0, ...(window as unknown as Probe).longTasks));
     const target = testInfo.outputPath("report.pdf");
     const first = await exportOnce(page, host, target);
     const second = await exportOnce(page, host, target);
     console.log(
       `${c.name}: first export ${first.ms} ms (longest task ${first.longest.toFixed(0)} ms, ${(first.bytes / 1e6).toFixed(2)} MB fetched), ` +
-        `second export ${second.ms} ms (longest task ${second.longest.toFixed(0)} ms), PDF ${(readFileSync(target).length / 1e3).toFixed(0)} kB`,
+        `second export ${second.ms} ms (longest task ${second.longest.toFixed(0)} ms), PDF ${(readFileSync(target).length / 1e3).toFixed(0)} kB; ` +
+        `result shown at ${shown} ms, worker script asked at ${warmUp.script ?? "-"} ms, first face at ${warmUp.face ?? "-"} ms, ` +
+        `longest task while reading ${reading.toFixed(0)} ms`,
     );
   });
 }
