@@ -13,7 +13,7 @@ import { answerNextDialog, expect, type Host, queueCloudReply, signIn, test } fr
 import { backEnd, importDirectly, reopenLibrary, sampleDocx } from "../e2e/manuscripts";
 import { NOVEL_SIZE, sampleRow } from "../src/features/analysis/report/report-samples";
 
-type Probe = { longTasks: number[] };
+type Probe = { longTasks: number[]; clickedAt: number };
 
 /** What the back end adds to the cloud's result when it stores a row. */
 const STORED_ONLY = new Set([
@@ -70,7 +70,13 @@ async function exportOnce(
   };
   page.on("requestfinished", count);
   await answerNextDialog(host, target);
-  const started = Date.now();
+  // Timed from the click's arrival in the page (same clock as this process): the driver's own
+  // steps before it (waiting for the button to be stable, scrolling) are not the export's.
+  await page.evaluate(() => {
+    const probe = window as unknown as Probe;
+    probe.clickedAt = 0;
+    document.addEventListener("click", () => (probe.clickedAt = Date.now()), { capture: true, once: true });
+  });
   await page.locator(".analysis-export-btn").click();
   await expect
     .poll(() => existsSync(target) && readFileSync(target).subarray(-6).toString().includes("%%EOF"), {
@@ -78,7 +84,8 @@ async function exportOnce(
       intervals: [5],
     })
     .toBe(true);
-  const ms = Date.now() - started;
+  const written = Date.now();
+  const ms = written - (await page.evaluate(() => (window as unknown as Probe).clickedAt));
   await expect(page.locator(".analysis-export-btn")).toBeEnabled();
   page.off("requestfinished", count);
   const longest = await page.evaluate(() => Math.max(0, ...(window as unknown as Probe).longTasks));
