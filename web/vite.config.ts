@@ -8,7 +8,12 @@ import { reportFonts } from "./report-fonts.js";
 export default defineConfig({
   plugins: [react(), charterTtf(), reportFonts()],
   resolve: {
-    alias: { "@": fileURLToPath(new URL("./src", import.meta.url)) },
+    alias: {
+      "@": fileURLToPath(new URL("./src", import.meta.url)),
+      "@react-pdf/hyphenate/en-us": fileURLToPath(
+        new URL("./src/features/analysis/report/library-hyphenation.ts", import.meta.url),
+      ),
+    },
   },
   build: {
     outDir: "dist",

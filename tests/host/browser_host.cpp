@@ -389,7 +389,15 @@ int run_browser_host(int argc, char** argv) {
             return res.set_content("not found", "text/plain");
         }
         res.set_header("Cache-Control", "no-store");
-        res.set_content(std::move(served.value()->body), served.value()->mime_type.c_str());
+        // Sent as a sized stream, which cpp-httplib never compresses: as a body, every script was
+        // compressed again with brotli for each request (seconds for the report worker's), a
+        // wait the desktop window, which hands the bytes to WebKit, never has.
+        auto body = std::make_shared<std::string>(std::move(served.value()->body));
+        res.set_content_provider(
+            body->size(), served.value()->mime_type,
+            [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                return sink.write(body->data() + offset, length);
+            });
     });
 
     bool bound = port > 0 ? server.bind_to_port("127.0.0.1", port)

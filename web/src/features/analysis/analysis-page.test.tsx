@@ -15,6 +15,7 @@ import { MANUSCRIPT, analysisRow } from "./test-rows";
 // The PDF library stays out of these tests: the report renders as a few bytes.
 vi.mock("./report/render-in-worker", () => ({
   renderReport: async () => ({ bytes: new TextEncoder().encode("%PDF-1.3"), typeLabel: "Standard Analysis" }),
+  warmReportWorker: () => undefined,
 }));
 
 const transport = installFakeTransport();

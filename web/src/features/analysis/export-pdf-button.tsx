@@ -3,6 +3,7 @@ import { useTranslation } from "react-i18next";
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
 import type { Notice } from "@/lib/i18n/notice";
 import { useReportExport } from "./report/export-report-pdf";
+import { useReportWarmUp } from "./report/report-warm-up";
 
 export interface ExportPdfButtonProps {
   manuscript: Manuscript | null;
@@ -14,6 +15,8 @@ export interface ExportPdfButtonProps {
 export function ExportPdfButton({ manuscript, row, setError }: ExportPdfButtonProps) {
   const { t } = useTranslation();
   const { exporting, exportReportPdf } = useReportExport({ manuscript, row }, setError);
+  // The button shows with a result: the moment to ready the export behind it.
+  useReportWarmUp(manuscript !== null && row !== null, manuscript?.language_code ?? null);
   return (
     <button
       type="button"

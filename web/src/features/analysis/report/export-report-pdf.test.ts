@@ -6,7 +6,7 @@ import type { Notice } from "@/lib/i18n/notice";
 import { installFakeTransport } from "@/test/fake-transport";
 import { type ExportErrorKey, exportErrorKey, exportReportPdf, useReportExport } from "./export-report-pdf";
 import { sampleManuscript, sampleRow } from "./report-samples";
-import { type RenderAnswer, type RenderRequest, answerRequest } from "./report-worker";
+import { type RenderAnswer, type WorkerRequest, answerRequest } from "./report-worker";
 
 const render = vi.hoisted(() => vi.fn());
 // The PDF library is left out; the report's properties are made as the real module makes them,
@@ -25,14 +25,16 @@ class FakeReportWorker {
   static dies = false;
   onmessage: ((event: { data: RenderAnswer }) => void) | null = null;
   onerror: ((event: { message: string; preventDefault(): void }) => void) | null = null;
-  postMessage(request: RenderRequest) {
+  onmessageerror: (() => void) | null = null;
+  postMessage(request: WorkerRequest) {
+    if (request.kind !== "render") return;
     if (FakeReportWorker.dies) {
       queueMicrotask(() =>
         this.onerror?.({ message: "Uncaught RangeError: Out of memory", preventDefault: () => undefined }),
       );
       return;
     }
-    void answerRequest(request).then((data) => this.onmessage?.({ data }));
+    void answerRequest(request.id, request.manuscript, request.row).then((data) => this.onmessage?.({ data }));
   }
   terminate() {}
 }
