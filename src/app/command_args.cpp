@@ -42,32 +42,39 @@ Error CommandArgs::wrong_type(std::string_view key, const Json& found) const {
     return invalid(key, "invalid type: " + describe_json_value(found) + ", expected a string");
 }
 
-Result<std::string> CommandArgs::capped(std::string_view key, const Json& member) const {
+Result<std::string> CommandArgs::capped(std::string_view key, const Json& member,
+                                        OwnCheck own_check) const {
     const std::string& text = member.get_ref<const std::string&>();
-    for (const TextCap& cap : TEXT_CAPS)
-        if (cap.key == key && text.size() > cap.characters &&
-            character_count(text) > cap.characters)
-            return invalid(key, "longer than " + std::to_string(cap.characters) + " characters");
+    for (const TextCap& cap : TEXT_CAPS) {
+        if (cap.key != key || text.size() <= cap.characters ||
+            character_count(text) <= cap.characters)
+            continue;
+        // Within the cap the body runs the same check in its own turn.
+        if (own_check)
+            TRY(own_check(text));
+        return invalid(key, "longer than " + std::to_string(cap.characters) + " characters");
+    }
     return text;
 }
 
-Result<std::string> CommandArgs::text(std::string_view key) const {
+Result<std::string> CommandArgs::text(std::string_view key, OwnCheck own_check) const {
     const Json* member = find(key);
     if (!member)
         return invalid(
             key, "command " + std::string(m_command) + " missing required key " + std::string(key));
     if (!member->is_string())
         return wrong_type(key, *member);
-    return capped(key, *member);
+    return capped(key, *member, own_check);
 }
 
-Result<std::optional<std::string>> CommandArgs::optional_text(std::string_view key) const {
+Result<std::optional<std::string>> CommandArgs::optional_text(std::string_view key,
+                                                              OwnCheck own_check) const {
     const Json* member = find(key);
     if (!member || member->is_null())
         return std::optional<std::string>();
     if (!member->is_string())
         return wrong_type(key, *member);
-    return std::optional<std::string>(TRY(capped(key, *member)));
+    return std::optional<std::string>(TRY(capped(key, *member, own_check)));
 }
 
 }  // namespace quorvel::app

@@ -1,6 +1,7 @@
 // The cloud commands: each runs as a task, reads its arguments in the table's order and answers
 // its value as JSON.
 #include "app/command_table.hpp"
+#include "cloud/feedback.hpp"
 #include "commands/credits.hpp"
 #include "commands/run_analysis.hpp"
 #include "commands/submit_feedback.hpp"
@@ -39,7 +40,7 @@ std::vector<CommandSpec> cloud_commands() {
          }},
         {"submit_feedback", Runs::Task,
          [](Context& c, const CommandArgs& args) -> Result<Json> {
-             auto body = TRY(args.text("body"));
+             auto body = TRY(args.text("body", cloud::check_feedback_body));
              auto access_token = TRY(args.optional_text("accessToken"));
              TRY(submit_feedback(c, body, access_token));
              return Json(nullptr);

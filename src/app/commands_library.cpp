@@ -79,7 +79,7 @@ std::vector<CommandSpec> library_commands() {
         {"add_character", Runs::MainThread,
          [](Context& c, const CommandArgs& args) -> Result<Json> {
              auto manuscript_id = TRY(args.text("manuscriptId"));
-             auto name = TRY(args.text("name"));
+             auto name = TRY(args.text("name", check_character_name));
              auto aliases = TRY(args.optional_text("aliases"));
              return to_answer(add_character(c, manuscript_id, name, aliases));
          }},

@@ -23,12 +23,17 @@ Result<std::vector<db::Character>> get_characters(Context& context,
     });
 }
 
+Result<void> check_character_name(std::string_view name) {
+    if (text::trim(name).empty())
+        return Error("name cannot be empty");
+    return {};
+}
+
 Result<db::Character> add_character(Context& context, const std::string& manuscript_id,
                                     const std::string& name,
                                     const std::optional<std::string>& aliases) {
+    TRY(check_character_name(name));
     std::string trimmed(text::trim(name));
-    if (trimmed.empty())
-        return Error("name cannot be empty");
     auto library = TRY(open_user_library(context));
     if (!TRY(db::manuscript_in_scope(*library.db, manuscript_id, library.user_sub)))
         return Error(FOREIGN_KEY_FAILED);

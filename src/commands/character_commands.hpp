@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/context.hpp"
@@ -17,6 +18,9 @@ namespace quorvel::commands {
 // Most mentioned first.
 Result<std::vector<db::Character>> get_characters(Context& context,
                                                   const std::string& manuscript_id);
+
+// A name that is empty once trimmed fails with "name cannot be empty".
+Result<void> check_character_name(std::string_view name);
 
 // A confirmed character with the trimmed name; an empty name fails before anything else.
 Result<db::Character> add_character(Context& context, const std::string& manuscript_id,

@@ -199,4 +199,28 @@ void write_record(JsonWriter& out, const Record& record) {
     out.end_object();
 }
 
+// About the length of the text write_record gives: each member's name and punctuation, a text
+// as long as it is, a number as long as it can be. Only escapes make the text longer.
+template <typename Record>
+std::size_t json_size_estimate(const Record& record) {
+    constexpr std::size_t NUMBER = 24;  // the longest integer or shortest-form double
+    std::size_t bytes = 2;              // the braces
+    for (const auto& field : record_fields<Record>()) {
+        bytes += field.name.size() + 6;  // the quotes, the colon, the comma, a text's quotes
+        std::visit(
+            [&](auto member) {
+                const auto& value = record.*member;
+                using Value = std::remove_cvref_t<decltype(value)>;
+                if constexpr (std::is_same_v<Value, std::string>)
+                    bytes += value.size();
+                else if constexpr (std::is_same_v<Value, OptText>)
+                    bytes += value ? value->size() : 4;
+                else
+                    bytes += NUMBER;
+            },
+            field.member);
+    }
+    return bytes;
+}
+
 }  // namespace quorvel::db

@@ -11,14 +11,15 @@ void to_json(Json& json, const Record& record) {
 
 template <LibraryRecord Record>
 std::string records_json_text(const std::vector<Record>& records) {
+    // Sized from every row: one long row among thousands of short ones must not size them all.
+    std::size_t bytes = 2;
+    for (const Record& record : records)
+        bytes += json_size_estimate(record) + 1;
     JsonWriter out;
+    out.reserve(bytes + bytes / 8);
     out.begin_array();
-    for (const Record& record : records) {
+    for (const Record& record : records)
         write_record(out, record);
-        // Rows of one list are much alike: the first one sizes the whole text.
-        if (&record == &records.front())
-            out.reserve(out.size() * records.size() * 9 / 8 + 64);
-    }
     out.end_array();
     return out.release();
 }

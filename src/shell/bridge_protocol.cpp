@@ -5,6 +5,12 @@
 #include "util/base64.hpp"
 
 namespace quorvel::shell {
+namespace {
+
+// How JSON.stringify({cmd, args}) begins a write_file message.
+constexpr std::string_view LARGE_CALL_START = R"({"cmd":"plugin:fs|write_file",)";
+
+}  // namespace
 
 std::string oversized_call_text(std::size_t limit) {
     return "malformed call: larger than " + std::to_string(limit >> 20) + " MiB";
@@ -13,6 +19,10 @@ std::string oversized_call_text(std::size_t limit) {
 Result<PageCall> parse_page_message(std::string_view text) {
     if (text.size() > MAX_FILE_CALL_BYTES)
         return Error(oversized_call_text(MAX_FILE_CALL_BYTES));
+    // Only a report's bytes go beyond the small cap, and the page writes their call's name first:
+    // any other message that long is refused before it is parsed.
+    if (text.size() > MAX_CALL_BYTES && !text.starts_with(LARGE_CALL_START))
+        return Error(oversized_call_text(MAX_CALL_BYTES));
     std::optional<Json> parsed = parse_json(text);
     if (!parsed || !parsed->is_object())
         return Error("malformed call: not a JSON object");
@@ -22,6 +32,7 @@ Result<PageCall> parse_page_message(std::string_view text) {
         return Error("malformed call: no command name");
     PageCall call;
     call.cmd = std::move(*cmd);
+    // A message may name its call twice; the last name counts.
     if (call.cmd != WRITE_FILE_KEY && text.size() > MAX_CALL_BYTES)
         return Error(oversized_call_text(MAX_CALL_BYTES));
     auto args = message.find("args");

@@ -41,8 +41,9 @@ inline constexpr std::size_t MAX_CALL_BYTES = 16u << 20;
 // The refusal of a call larger than its cap.
 std::string oversized_call_text(std::size_t limit);
 
-// Reads one message of the WebKit transport, refused beyond the caps above; write_file's Base64
-// data becomes the call's bytes.
+// Reads one message of the WebKit transport, refused beyond the caps above (a message over the
+// small cap before it is parsed, unless it begins as the page begins a write_file call);
+// write_file's Base64 data becomes the call's bytes.
 Result<PageCall> parse_page_message(std::string_view text);
 
 // JSON text for the page; text that is not valid UTF-8 is replaced rather than failing the answer.

@@ -1,5 +1,6 @@
 // Texts a writer enters, and paths, have caps no writer reaches: a longer one is refused before
 // anything is stored or sent, with a text naming the member and the cap; a text at the cap passes.
+// A command's own check of a text keeps its refusal at any length.
 #include "commands/library_fixture.hpp"
 
 namespace quorvel::testing {
@@ -9,7 +10,7 @@ class TextLimits : public LibraryTest {
 protected:
     TextLimits() {
         sql("INSERT INTO manuscripts (id, title, user_sub) VALUES ('m1', 'Harbour', 'alice');");
-        // Feedback at the cap goes out: to a closed port, never to the real service.
+        // Feedback that passes its checks goes out: to a closed port, never to the real service.
         core.settings.api_base_url = "http://127.0.0.1:9";
     }
 };
@@ -34,7 +35,6 @@ TEST_F(TextLimits, LongTextsAreRefusedNamingTheMemberAndTheCap) {
         {"set_narrator", "narratorName", 10'000, {{"manuscriptId", "m1"}}},
         {"add_character", "name", 10'000, {{"manuscriptId", "m1"}}},
         {"add_character", "aliases", 100'000, {{"manuscriptId", "m1"}, {"name", "Ann"}}},
-        {"submit_feedback", "body", 100'000, Json::object()},
         {"import_manuscript", "filePath", 4'096, Json::object()},
     };
     auto before = snapshot();
@@ -59,6 +59,62 @@ TEST_F(TextLimits, LongTextsAreRefusedNamingTheMemberAndTheCap) {
         if (!at_cap.ok) {
             EXPECT_EQ(at_cap.value.get<std::string>().find("longer than"), std::string::npos)
                 << at_cap.value;
+        }
+    }
+}
+
+// Every length around the command's own limit and around the cap, blank or not, in one- and
+// three-byte characters: a blank text gets the command's emptiness refusal, a text over the
+// command's own limit its length refusal, only what passes both meets the cap.
+TEST_F(TextLimits, OwnChecksComeBeforeTheCap) {
+    struct Field {
+        const char* command;
+        const char* key;
+        std::size_t own_limit;  // 0: none of its own
+        std::size_t cap;
+        const char* blank_text;
+        const char* long_text;
+        Json others;
+    } fields[] = {
+        {"submit_feedback", "body", 2'000, 100'000, "feedback body cannot be empty",
+         "feedback body must be 2000 characters or fewer", Json::object()},
+        {"add_character", "name", 0, 10'000, "name cannot be empty", nullptr,
+         Json{{"manuscriptId", "m1"}}},
+    };
+    // White space of one, two and three bytes, then letters of one and three.
+    const std::string units[] = {" ", "\n", "\u00a0", "\u3000", "a", "\u6e2f"};
+    for (const Field& field : fields) {
+        std::vector<std::size_t> lengths = {1, field.cap - 1, field.cap, field.cap + 1,
+                                            2 * field.cap};
+        if (field.own_limit)
+            lengths.insert(lengths.end(), {field.own_limit, field.own_limit + 1});
+        for (std::size_t length : lengths) {
+            for (std::size_t unit = 0; unit < std::size(units); ++unit) {
+                bool blank = unit < 4;
+                std::string text = repeated(length, units[unit]);
+                SCOPED_TRACE(std::string(field.command) + " " + std::to_string(length) + " x " +
+                             units[unit]);
+                Json args = field.others;
+                args[field.key] = text;
+                CallOutcome outcome = core.call(field.command, args);
+                std::string answer = outcome.value.is_string() ? outcome.value.get<std::string>()
+                                                               : outcome.value.dump();
+                if (blank) {
+                    EXPECT_EQ(answer, field.blank_text);
+                } else if (field.own_limit && length > field.own_limit) {
+                    EXPECT_EQ(answer, field.long_text);
+                } else if (length > field.cap) {
+                    EXPECT_EQ(answer, "invalid args `" + std::string(field.key) +
+                                          "` for command `" + field.command + "`: longer than " +
+                                          std::to_string(field.cap) + " characters");
+                } else {
+                    EXPECT_EQ(answer.find(field.blank_text), std::string::npos) << answer;
+                    EXPECT_EQ(answer.find("longer than"), std::string::npos) << answer;
+                    if (field.long_text) {
+                        EXPECT_EQ(answer.find(field.long_text), std::string::npos) << answer;
+                    }
+                }
+            }
         }
     }
 }

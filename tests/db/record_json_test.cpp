@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,31 @@ TEST(RecordJson, ListsWrittenRowByRowAreTheBytesOfTheTree) {
     expect_same_bytes_as_the_tree<SceneCharacter>();
     expect_same_bytes_as_the_tree<CharacterConnection>();
     expect_same_bytes_as_the_tree<AnalysisCache>();
+}
+
+// A list's text asks for room by all of its rows: one long scene, wherever it stands among
+// thousands of short ones, must not size the others (it once asked for gigabytes). Rows of
+// escaped text, which grow as they are written, still leave a buffer at most twice the text.
+TEST(RecordJson, ListBufferFollowsEveryRow) {
+    std::mt19937 random(31);
+    const std::string long_text(200'000, 's');
+    for (int round = 0; round < 12; ++round) {
+        std::size_t count = 2 + random() % 5'000;
+        std::vector<Scene> rows(count);
+        for (Scene& row : rows) {
+            row.id = "scene-" + std::to_string(random());
+            row.title = std::string(random() % 80, round % 3 == 0 ? '\x01' : 't');
+            if (random() % 2)
+                row.synopsis = "A crossing at night.";
+        }
+        std::size_t at = round % 4 == 0 ? 0 : round % 4 == 1 ? count - 1 : random() % count;
+        rows[at].synopsis = long_text;
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + std::to_string(count) +
+                     " rows, the long one at " + std::to_string(at));
+        std::string text = records_json_text(rows);
+        EXPECT_LE(text.capacity(), 2 * text.size());
+        EXPECT_EQ(text, json_text(Json(rows)));
+    }
 }
 
 TEST(RecordFields, TextMemberByName) {

@@ -3,7 +3,8 @@
 # round-trips, a plugin command outside the grants is refused, a second start's deep link reaches
 # the page, a link on the first start's command line reaches it too, the installed desktop entry
 # makes the system hand quorvel:// links to the window, and a garbage database (once its dialog is
-# closed), an unknown option or a missing display ends the start with status 101.
+# closed, which a later start meanwhile leaves alone), an unknown option or a missing display ends
+# the start with status 101.
 #
 # The development build signs in and buys credits through the fake services.
 #
@@ -125,6 +126,20 @@ timeout 60 "$app" 2>"$work/garbage.log" &
 pid=$!
 # The reason waits in a dialog until the writer closes it; only then does the program end.
 wait_for "$work/garbage.log" "Failed to setup app"
+# Meanwhile a later start, plain or with a link, shows nothing beside the dialog.
+shown_windows() { xdotool search --onlyvisible --name '^Quorvel$' 2>/dev/null | sort || true; }
+dialog=""
+for _ in $(seq 300); do
+  dialog=$(shown_windows)
+  [ -n "$dialog" ] && break
+  sleep 0.2
+done
+[ "$(echo "$dialog" | wc -l)" -eq 1 ] || fail "not one dialog but: $dialog"
+"$app" 2>"$work/garbage-second.log" || fail "a second start during the dialog failed"
+"$app" "quorvel://payment-success" 2>>"$work/garbage-second.log" ||
+  fail "a second start with a link during the dialog failed"
+sleep 2
+[ "$(shown_windows)" = "$dialog" ] || fail "a second start during the dialog showed $(shown_windows)"
 for _ in $(seq 300); do
   kill -0 "$pid" 2>/dev/null || break
   for window in $(xdotool search --onlyvisible --name '^Quorvel$' 2>/dev/null); do

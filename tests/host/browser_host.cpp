@@ -24,7 +24,8 @@
 //                                     for endpoint E, in order, as [{"target", "body"}]
 // Synchronous commands run one at a time on the main thread; HTTP threads queue and wait.
 // Requests whose Host is not 127.0.0.1:PORT or whose Origin is another site are refused (403);
-// a call's body is capped as the desktop's is (413); at most 8 event streams are open at once.
+// a call's body is capped as the desktop's is (413); both, and the token (401), are looked at
+// before the body is read. At most 8 event streams are open at once.
 #include <httplib.h>
 #include <signal.h>
 
@@ -183,6 +184,50 @@ void json_reply(httplib::Response& res, int status, const Json& value) {
     res.set_content(shell::to_wire(value), "application/json; charset=utf-8");
 }
 
+// The command of a POST /ipc/<URL-encoded name>, if the path is one.
+std::optional<std::string> call_name(const std::string& path) {
+    constexpr std::string_view IPC = "/ipc/";
+    if (!path.starts_with(IPC) || path.size() == IPC.size())
+        return std::nullopt;
+    auto name = text::percent_decode(std::string_view(path).substr(IPC.size()));
+    return name.is_error() ? std::nullopt : std::optional<std::string>(name.release_value());
+}
+
+// A request's body is capped as the desktop caps a message: a report's bytes generously, the
+// arguments of any other call or hook far lower.
+std::size_t body_cap(const httplib::Request& req) {
+    return call_name(req.path) == shell::WRITE_FILE_KEY ? shell::MAX_FILE_CALL_BYTES
+                                                        : shell::MAX_CALL_BYTES;
+}
+
+// A POST body read up to its cap, however it is sent (a declared length over the cap was refused
+// before); none when it goes past the cap or breaks off, with the refusal set.
+std::optional<std::string> read_body(const httplib::Request& req, httplib::Response& res,
+                                     const httplib::ContentReader& reader) {
+    std::size_t cap = body_cap(req);
+    std::string body;
+    bool over = false;
+    bool read = reader([&](const char* data, std::size_t size) {
+        over = size > cap - body.size();
+        if (!over)
+            body.append(data, size);
+        return !over;
+    });
+    if (read)
+        return body;
+    if (over)
+        json_reply(res, 413, shell::oversized_call_text(cap));
+    else
+        json_reply(res, 400, "the request's body broke off");
+    return std::nullopt;
+}
+
+// The page's own files are served to anyone on loopback; everything else needs the run's token.
+bool serves_a_page_file(const httplib::Request& req) {
+    return (req.method == "GET" || req.method == "HEAD") && req.path != "/events" &&
+           !req.path.starts_with("/test/");
+}
+
 }  // namespace
 
 int run_browser_host(int argc, char** argv) {
@@ -240,68 +285,80 @@ int run_browser_host(int argc, char** argv) {
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server.set_payload_max_length(shell::MAX_FILE_CALL_BYTES);
+    // One request a connection: a refused body stays unread, and what follows it on the
+    // connection must never be read as a request.
+    server.set_keep_alive_max_count(1);
     int port = options.port;
-    // Only this host's own page: another site's page, or a name rebound to loopback, is refused.
-    server.set_pre_routing_handler([&port](const httplib::Request& req, httplib::Response& res) {
-        std::string own = "127.0.0.1:" + std::to_string(port);
-        if (req.get_header_value("Host") != own) {
-            json_reply(res, 403, "wrong Host");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        if (req.has_header("Origin") && req.get_header_value("Origin") != "http://" + own) {
-            json_reply(res, 403, "cross-origin request refused");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
     auto authorised = [&token](const httplib::Request& req) {
         std::string given = req.has_header("X-Quorvel-Token")
                                 ? req.get_header_value("X-Quorvel-Token")
                                 : req.get_param_value("token");
         return same_secret(given, token);
     };
-
-    server.Post(R"(/ipc/(.+))", [&](const httplib::Request& req, httplib::Response& res) {
-        if (!authorised(req))
-            return json_reply(res, 401, "missing or wrong token");
-        auto name = text::percent_decode(req.matches[1].str());
-        if (name.is_error())
-            return json_reply(res, 400, name.error());
-        shell::PageCall call;
-        call.cmd = name.release_value();
-        if (call.cmd == shell::WRITE_FILE_KEY) {
-            auto path = text::percent_decode(req.get_header_value("path"));
-            if (path.is_error())
-                return json_reply(res, 400, path.error());
-            call.args = Json{{"path", path.release_value()}};
-            call.bytes = req.body;
-        } else if (req.body.size() > shell::MAX_CALL_BYTES) {
-            return json_reply(res, 413, shell::oversized_call_text(shell::MAX_CALL_BYTES));
-        } else if (!req.body.empty()) {
-            std::optional<Json> args = parse_json(req.body);
-            if (!args || !args->is_object())
-                return json_reply(res, 400, "malformed call: arguments are not an object");
-            call.args = std::move(*args);
-        }
-        auto answer = std::make_shared<std::promise<Answer>>();
-        auto answered = std::make_shared<std::atomic<bool>>(false);
-        main.post([&runtime, call = std::move(call), answer, answered]() mutable {
-            runtime.call(std::move(call), shell::CallSource::app_page(),
-                         [answer, answered](Answer a) {
-                             if (!answered->exchange(true))
-                                 answer->set_value(std::move(a));
-                         });
-        });
-        Answer result = answer->get_future().get();
-        res.status = result.ok ? 200 : 400;
-        // As set_content, without copying a list's megabytes once more.
-        res.body = shell::answer_wire(std::move(result));
-        res.set_header("Content-Type", "application/json; charset=utf-8");
+    // Only this host's own page: another site's page, or a name rebound to loopback, is refused.
+    // All of it is decided from the headers, before a byte of the body is read.
+    server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+        std::string own = "127.0.0.1:" + std::to_string(port);
+        if (req.get_header_value("Host") != own)
+            json_reply(res, 403, "wrong Host");
+        else if (req.has_header("Origin") && req.get_header_value("Origin") != "http://" + own)
+            json_reply(res, 403, "cross-origin request refused");
+        else if (serves_a_page_file(req))
+            return httplib::Server::HandlerResponse::Unhandled;
+        else if (!authorised(req))
+            json_reply(res, 401, "missing or wrong token");
+        else if (req.get_header_value<std::uint64_t>("Content-Length") > body_cap(req))
+            json_reply(res, 413, shell::oversized_call_text(body_cap(req)));
+        else
+            return httplib::Server::HandlerResponse::Unhandled;
+        return httplib::Server::HandlerResponse::Handled;
     });
 
-    server.Get("/events", [&](const httplib::Request& req, httplib::Response& res) {
-        if (!authorised(req))
-            return json_reply(res, 401, "missing or wrong token");
+    // Each POST reads its body through read_body, within the cap.
+    auto post = [&server](const char* pattern, auto handler) {
+        server.Post(pattern, [handler](const httplib::Request& req, httplib::Response& res,
+                                       const httplib::ContentReader& reader) {
+            if (std::optional<std::string> body = read_body(req, res, reader))
+                handler(req, res, std::move(*body));
+        });
+    };
+
+    post(R"(/ipc/(.+))",
+         [&](const httplib::Request& req, httplib::Response& res, std::string body) {
+             auto name = text::percent_decode(req.matches[1].str());
+             if (name.is_error())
+                 return json_reply(res, 400, name.error());
+             shell::PageCall call;
+             call.cmd = name.release_value();
+             if (call.cmd == shell::WRITE_FILE_KEY) {
+                 auto path = text::percent_decode(req.get_header_value("path"));
+                 if (path.is_error())
+                     return json_reply(res, 400, path.error());
+                 call.args = Json{{"path", path.release_value()}};
+                 call.bytes = std::move(body);
+             } else if (!body.empty()) {
+                 std::optional<Json> args = parse_json(body);
+                 if (!args || !args->is_object())
+                     return json_reply(res, 400, "malformed call: arguments are not an object");
+                 call.args = std::move(*args);
+             }
+             auto answer = std::make_shared<std::promise<Answer>>();
+             auto answered = std::make_shared<std::atomic<bool>>(false);
+             main.post([&runtime, call = std::move(call), answer, answered]() mutable {
+                 runtime.call(std::move(call), shell::CallSource::app_page(),
+                              [answer, answered](Answer a) {
+                                  if (!answered->exchange(true))
+                                      answer->set_value(std::move(a));
+                              });
+             });
+             Answer result = answer->get_future().get();
+             res.status = result.ok ? 200 : 400;
+             // As set_content, without copying a list's megabytes once more.
+             res.body = shell::answer_wire(std::move(result));
+             res.set_header("Content-Type", "application/json; charset=utf-8");
+         });
+
+    server.Get("/events", [&](const httplib::Request&, httplib::Response& res) {
         auto stream = streams.open();
         if (!stream)
             return json_reply(res, 503, "too many event streams");
@@ -316,26 +373,20 @@ int run_browser_host(int argc, char** argv) {
             [&streams, stream](bool) { streams.close(stream); });
     });
 
-    server.Post("/test/dialog", [&](const httplib::Request& req, httplib::Response& res) {
-        if (!authorised(req))
-            return json_reply(res, 401, "missing or wrong token");
-        std::optional<Json> answer = parse_json(req.body);
+    post("/test/dialog", [&](const httplib::Request&, httplib::Response& res, std::string body) {
+        std::optional<Json> answer = parse_json(body);
         if (!answer)
             return json_reply(res, 400, "the dialog answer is not JSON");
         dialogs.push(std::move(*answer));
         json_reply(res, 200, nullptr);
     });
 
-    server.Get("/test/opened", [&](const httplib::Request& req, httplib::Response& res) {
-        if (!authorised(req))
-            return json_reply(res, 401, "missing or wrong token");
+    server.Get("/test/opened", [&](const httplib::Request&, httplib::Response& res) {
         json_reply(res, 200, host_shell.opened());
     });
 
-    server.Post("/test/deep-link", [&](const httplib::Request& req, httplib::Response& res) {
-        if (!authorised(req))
-            return json_reply(res, 401, "missing or wrong token");
-        auto urls = deep_link_urls(req.body);
+    post("/test/deep-link", [&](const httplib::Request&, httplib::Response& res, std::string body) {
+        auto urls = deep_link_urls(body);
         if (!urls)
             return json_reply(res, 400, "a deep link is a URL text or a list of them");
         main.post([&runtime, urls = std::move(*urls)] { runtime.receive_urls(urls); });
@@ -343,22 +394,18 @@ int run_browser_host(int argc, char** argv) {
     });
 
     // The fake cloud API for a hook that scripts or reads it; null once the call is refused.
-    auto cloud_for = [&](const httplib::Request& req,
-                         httplib::Response& res) -> testing::FakeCloud* {
-        if (!authorised(req))
-            json_reply(res, 401, "missing or wrong token");
-        else if (!fakes)
-            json_reply(res, 404, "the fake services are not running");
-        else
+    auto cloud_for = [&](httplib::Response& res) -> testing::FakeCloud* {
+        if (fakes)
             return fakes->cloud;
+        json_reply(res, 404, "the fake services are not running");
         return nullptr;
     };
 
-    server.Post("/test/cloud", [&](const httplib::Request& req, httplib::Response& res) {
-        testing::FakeCloud* cloud = cloud_for(req, res);
+    post("/test/cloud", [&](const httplib::Request&, httplib::Response& res, std::string body) {
+        testing::FakeCloud* cloud = cloud_for(res);
         if (!cloud)
             return;
-        Json script = parse_json(req.body).value_or(Json());
+        Json script = parse_json(body).value_or(Json());
         if (!script.is_object() || !script["endpoint"].is_string() ||
             !script["status"].is_number_integer())
             return json_reply(res, 400, "expected {\"endpoint\", \"status\", \"body\"}");
@@ -368,7 +415,7 @@ int run_browser_host(int argc, char** argv) {
     });
 
     server.Get("/test/cloud", [&](const httplib::Request& req, httplib::Response& res) {
-        testing::FakeCloud* cloud = cloud_for(req, res);
+        testing::FakeCloud* cloud = cloud_for(res);
         if (!cloud)
             return;
         Json requests = Json::array();

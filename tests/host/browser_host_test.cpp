@@ -1,7 +1,10 @@
 // Starts the real browser host and talks to it as the end-to-end tests do.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +43,9 @@ std::string encode_uri_component(const std::string& text) {
 class BrowserHost {
 public:
     explicit BrowserHost(const std::filesystem::path& data_home, bool fake_services = false) {
+        // A refused request's body is never read: the host closes the connection while the
+        // client may still be sending, which must not end the test.
+        signal(SIGPIPE, SIG_IGN);
         int out[2];
         if (pipe(out) != 0)
             throw std::runtime_error("pipe");
@@ -143,9 +149,9 @@ TEST(BrowserHost, ServesThePageAndAnswersCalls) {
     EXPECT_EQ(host.stop(), 0);
 }
 
-// Only this host's own page gets through: another site's page, a name rebound to loopback, a call
-// far larger than any real one are refused before they reach the commands.
-TEST(BrowserHost, RefusesOtherSitesAndOversizedCalls) {
+// Only this host's own page gets through: another site's page or a name rebound to loopback is
+// refused before it reaches the commands.
+TEST(BrowserHost, RefusesOtherSites) {
     testing::TempDir dir;
     BrowserHost host(dir.path());
     httplib::Client client("127.0.0.1", host.port);
@@ -167,10 +173,100 @@ TEST(BrowserHost, RefusesOtherSitesAndOversizedCalls) {
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, c.status) << (c.headers.size() > 1 ? c.headers.begin()->second : "");
     }
-    auto oversized = client.Post("/ipc/update_manuscript", {{"X-Quorvel-Token", host.token}},
-                                 std::string((16u << 20) + 1, ' '), "application/json");
-    ASSERT_TRUE(oversized);
-    EXPECT_EQ(oversized->status, 413);
+    EXPECT_EQ(host.stop(), 0);
+}
+
+// What came back on a connection that sent `request` and then nothing more.
+struct RawReply {
+    int status = 0;  // 0: no reply within 30 s
+    std::string body;
+};
+
+RawReply send_raw(int port, const std::string& request) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval limit{30, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    RawReply reply;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return reply;
+    }
+    for (std::size_t sent = 0; sent < request.size();) {
+        ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        sent += static_cast<std::size_t>(n);
+    }
+    std::string received;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0)
+        received.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    // Only a reply the host ended itself counts: it closed the connection, never waited on.
+    if (n != 0 || std::sscanf(received.c_str(), "HTTP/1.1 %d", &reply.status) != 1)
+        return RawReply{};
+    std::size_t body = received.find("\r\n\r\n");
+    reply.body = body == std::string::npos ? "" : received.substr(body + 4);
+    return reply;
+}
+
+// A body is refused by the headers that come before it: the token, then its declared length
+// against its call's cap. Nothing of a refused body is waited for or read, so a client cannot make
+// the host hold it; a chunked body is cut off at the cap as it is read.
+TEST(BrowserHost, RefusesBodiesBeforeReadingThem) {
+    testing::TempDir dir;
+    BrowserHost host(dir.path());
+    const std::string write_file = "/ipc/plugin%3Afs%7Cwrite_file";
+    const std::string small_cap = "malformed call: larger than 16 MiB";
+    // Exactly the cap in chunks, then one byte more whose chunk is never finished.
+    std::string chunked;
+    for (std::size_t sent = 0; sent < (16u << 20); sent += 1u << 20)
+        chunked += "100000\r\n" + std::string(1u << 20, ' ') + "\r\n";
+    chunked += "1\r\n ";
+    struct Case {
+        const char* what;
+        std::string target;
+        bool with_token;
+        std::string body_headers;
+        int status;
+        Json reply;
+        std::string body = "";
+    } cases[] = {
+        {"a call over its cap", "/ipc/get_auth_state", true, "Content-Length: 16777217\r\n", 413,
+         small_cap},
+        {"a report over its cap", write_file, true, "Content-Length: 268435457\r\n", 413,
+         "malformed call: larger than 256 MiB"},
+        {"a hook over the call cap", "/test/dialog", true, "Content-Length: 16777217\r\n", 413,
+         small_cap},
+        {"a length no body could have", "/ipc/get_auth_state", true,
+         "Content-Length: 99999999999999999999999\r\n", 413, small_cap},
+        {"a call without the token", "/ipc/get_auth_state", false, "Content-Length: 200000000\r\n",
+         401, "missing or wrong token"},
+        {"a report without the token", write_file, false, "Content-Length: 200000000\r\n", 401,
+         "missing or wrong token"},
+        {"a path of no route", "/nowhere", false, "Content-Length: 200000000\r\n", 401,
+         "missing or wrong token"},
+        {"a chunked call past its cap", "/ipc/get_auth_state", true,
+         "Transfer-Encoding: chunked\r\n", 413, small_cap, chunked},
+    };
+    for (const auto& c : cases) {
+        std::string request =
+            "POST " + c.target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(host.port) +
+            "\r\n" + (c.with_token ? "X-Quorvel-Token: " + host.token + "\r\n" : "") +
+            "Content-Type: application/json\r\n" + c.body_headers + "\r\n" + c.body;
+        RawReply reply = send_raw(host.port, request);
+        EXPECT_EQ(reply.status, c.status) << c.what;
+        EXPECT_EQ(parse_json(reply.body).value_or(Json()), c.reply) << c.what;
+    }
+    // The host still answers.
+    auto state = host.ipc("get_auth_state", Json::object());
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->status, 200);
     EXPECT_EQ(host.stop(), 0);
 }
 

@@ -54,20 +54,47 @@ TEST(BridgeProtocol, ReadsPageMessages) {
     }
 }
 
-// A call's whole message is capped: the report's bytes generously, every other call far lower.
+// A call's whole message is capped: the report's bytes generously, every other call far lower,
+// and a message over the lower cap is refused before it is parsed, so a broken one gets the cap's
+// text too. The page names the report's call first; a message that does not gets the lower cap.
 TEST(BridgeProtocol, RefusesOversizedMessages) {
-    auto message = [](const std::string& cmd, std::size_t filler) {
-        return R"({"cmd":")" + cmd + R"(","args":{"path":"/r.pdf","data":")" +
-               std::string(filler, 'A') + R"("}})";
+    const std::string args = R"("args":{"path":"/r.pdf","data":")";
+    // About `size` bytes: never over it, never more than 3 under.
+    auto sized = [](std::string head, std::size_t size, const std::string& tail = R"("}})") {
+        std::size_t filler = size - head.size() - tail.size();
+        // Whole groups of Base64, so a report's data decodes.
+        return head + std::string(filler - filler % 4, 'A') + tail;
     };
-    std::size_t over_call = MAX_CALL_BYTES + 1;
-    EXPECT_EQ(parse_page_message(message("update_manuscript", over_call)).error(),
-              "malformed call: larger than 16 MiB");
-    EXPECT_FALSE(parse_page_message(message("update_manuscript", MAX_CALL_BYTES - 100)).is_error());
-    EXPECT_FALSE(
-        parse_page_message(message("plugin:fs|write_file", over_call - over_call % 4)).is_error());
-    EXPECT_EQ(parse_page_message(message("plugin:fs|write_file", MAX_FILE_CALL_BYTES)).error(),
-              "malformed call: larger than 256 MiB");
+    const std::size_t over = MAX_CALL_BYTES + 4;
+    const std::string small_cap = "malformed call: larger than 16 MiB";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;  // nullptr: read
+    } cases[] = {
+        {"under the cap", sized(R"({"cmd":"update_manuscript",)" + args, MAX_CALL_BYTES), nullptr},
+        {"over the cap", sized(R"({"cmd":"update_manuscript",)" + args, over), small_cap.c_str()},
+        {"over the cap, never closed", sized(R"({"cmd":"update_manuscript",)" + args, over, ""),
+         small_cap.c_str()},
+        {"over the cap, not JSON at all", std::string(over, '{'), small_cap.c_str()},
+        {"a report", sized(R"({"cmd":"plugin:fs|write_file",)" + args, over), nullptr},
+        {"a report whose name comes last",
+         sized("{" + args, over, R"("},"cmd":"plugin:fs|write_file"})"), small_cap.c_str()},
+        {"a report renamed further on",
+         sized(R"({"cmd":"plugin:fs|write_file","cmd":"get_scenes",)" + args, over),
+         small_cap.c_str()},
+        {"a report over its own cap",
+         sized(R"({"cmd":"plugin:fs|write_file",)" + args, MAX_FILE_CALL_BYTES + 4),
+         "malformed call: larger than 256 MiB"},
+    };
+    for (const auto& c : cases) {
+        auto call = parse_page_message(c.text);
+        if (c.error) {
+            EXPECT_EQ(call.is_error() ? call.error() : "read", c.error) << c.what;
+        } else {
+            EXPECT_FALSE(call.is_error()) << c.what << ": " << call.error();
+        }
+    }
 }
 
 TEST(BridgeProtocol, WrapsAnswersInAnEnvelope) {

@@ -39,11 +39,10 @@ private:
     GObjectPtr<JSCContext> m_context;
 };
 
-std::string value_text(JSCValue* value) {
-    if (!jsc_value_is_string(value))
-        return {};
-    GCharPtr text(jsc_value_to_string(value));
-    return text ? std::string(text.get()) : std::string();
+// The message's text as WebKit copied it out, without a second copy: a report's call can be
+// hundreds of megabytes. Null when the message is not a string.
+GCharPtr value_text(JSCValue* value) {
+    return GCharPtr(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
 }
 
 void reply_now(WebKitScriptMessageReply* reply, JSCValue* value, const Answer& answer) {
@@ -194,7 +193,8 @@ gboolean AppWebView::on_ipc(WebKitUserContentManager*, JSCValue* value,
         reply_now(reply, value, {false, Json(std::string(NOT_FROM_APP_PAGE))});
         return TRUE;
     }
-    auto call = parse_page_message(value_text(value));
+    GCharPtr text = value_text(value);
+    auto call = parse_page_message(text ? std::string_view(text.get()) : std::string_view());
     if (call.is_error()) {
         reply_now(reply, value, {false, Json(call.error())});
         return TRUE;
@@ -208,7 +208,8 @@ gboolean AppWebView::on_ipc(WebKitUserContentManager*, JSCValue* value,
 
 gboolean AppWebView::on_test_log(WebKitUserContentManager*, JSCValue* value,
                                  WebKitScriptMessageReply* reply, gpointer) {
-    std::fprintf(stderr, "page: %s\n", value_text(value).c_str());
+    GCharPtr text = value_text(value);
+    std::fprintf(stderr, "page: %s\n", text ? text.get() : "");
     std::fflush(stderr);
     reply_now(reply, value, {true, nullptr});
     return TRUE;

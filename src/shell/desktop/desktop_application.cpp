@@ -48,14 +48,15 @@ void DesktopApplication::on_startup(GApplication* app, gpointer) {
 
 void DesktopApplication::on_activate(GApplication*, gpointer self) {
     auto* app = static_cast<DesktopApplication*>(self);
-    app->start();
-    gtk_window_present(app->m_window);
+    if (app->start())
+        gtk_window_present(app->m_window);
 }
 
 void DesktopApplication::on_open(GApplication*, GFile** files, gint count, const gchar*,
                                  gpointer self) {
     auto* app = static_cast<DesktopApplication*>(self);
-    app->start();
+    if (!app->start())
+        return;
     std::vector<std::string> uris;
     for (gint i = 0; i < count; ++i) {
         GCharPtr uri(g_file_get_uri(files[i]));
@@ -66,15 +67,19 @@ void DesktopApplication::on_open(GApplication*, GFile** files, gint count, const
     gtk_window_present(app->m_window);
 }
 
-void DesktopApplication::start() {
+bool DesktopApplication::start() {
+    if (m_failed)
+        return false;
     if (m_window)
-        return;
+        return true;
     create_window();
     m_shell.attach(&m_runtime, m_window);
     if (auto setup = m_runtime.setup(make_credential_store()); setup.is_error()) {
         std::string folder;
         if (auto resolved = app::resolve_data_dir(); !resolved.is_error())
             folder = resolved.value().string();
+        // The dialog runs a loop of its own, in which a later start of the program arrives.
+        m_failed = true;
         gtk_widget_hide(GTK_WIDGET(m_window));
         fail_startup(setup_failure_message(setup.error()),
                      [&] { show_startup_failure(setup.error(), folder); });
@@ -82,6 +87,7 @@ void DesktopApplication::start() {
     // Before any call is served: calls run on this thread, after the setup hook.
     if (m_loopback_port)
         m_runtime.core()->settings.redirect_port = *m_loopback_port;
+    return true;
 }
 
 void DesktopApplication::create_window() {

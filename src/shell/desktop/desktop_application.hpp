@@ -1,8 +1,9 @@
 // The desktop host: one GtkApplication "com.quorvel.desktop" with the window "main".
 //
 // States: built (context ready) → started (first "activate" or "open": window created, page
-// loading, setup hook run) → serving. A failed setup hook ends the process with status 101 after
-// the window has appeared. A second start of the program hands its URLs to this instance through
+// loading, setup hook run) → serving. A failed setup hook hides the window, shows the reason in a
+// dialog and ends the process with status 101 once it is closed; a later start meanwhile changes
+// nothing on the screen. A second start of the program hands its URLs to this instance through
 // GApplication's "open" (this needs a session bus; without one every start runs on its own).
 #pragma once
 
@@ -37,7 +38,9 @@ private:
     static void on_open(GApplication* app, GFile** files, gint count, const gchar* hint,
                         gpointer self);
 
-    void start();
+    // Creates the window and runs the setup hook once; false while the start-up failure is shown,
+    // when a later start must change nothing on the screen.
+    bool start();
     void create_window();
     void set_window_icon();
 
@@ -48,6 +51,7 @@ private:
     GtkWindow* m_window = nullptr;
     std::unique_ptr<AppWebView> m_web_view;
     std::optional<std::uint16_t> m_loopback_port;
+    bool m_failed = false;  // the setup hook failed: its dialog is open, the window hidden
 };
 
 }  // namespace quorvel::shell::desktop
