@@ -26,9 +26,6 @@ function(quorvel_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS;ARGS;LABELS;RESOURCE_LOCK" ${ARGN})
   set(target test_${name})
   add_executable(${target} ${T_SOURCES})
-  # Test files keep helpers of the same names in their anonymous namespaces, so each compiles
-  # alone.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${target} ${T_ARGS})
