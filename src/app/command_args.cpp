@@ -1,5 +1,6 @@
 #include "app/command_args.hpp"
 
+#include "util/json.hpp"
 #include "util/json_describe.hpp"
 
 namespace quorvel::app {

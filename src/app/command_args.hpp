@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/json.hpp"
+#include "util/json_fwd.hpp"
 #include "util/result.hpp"
 
 namespace quorvel::app {

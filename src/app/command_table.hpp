@@ -10,7 +10,7 @@
 
 #include "app/command_args.hpp"
 #include "commands/context.hpp"
-#include "util/json.hpp"
+#include "util/json_fwd.hpp"
 #include "util/result.hpp"
 
 namespace quorvel::app {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "util/base64.hpp"
+#include "util/json.hpp"
 
 namespace quorvel::auth {
 namespace {

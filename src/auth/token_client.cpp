@@ -1,6 +1,7 @@
 #include "auth/token_client.hpp"
 
 #include "util/http.hpp"
+#include "util/json.hpp"
 
 namespace quorvel::auth {
 namespace {

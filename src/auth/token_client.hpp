@@ -8,7 +8,7 @@
 
 #include "auth/oauth_client.hpp"
 #include "config/settings.hpp"
-#include "util/json.hpp"
+#include "util/json_fwd.hpp"
 #include "util/result.hpp"
 
 namespace quorvel::auth {

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "util/json.hpp"
+#include "util/json_fwd.hpp"
 
 namespace quorvel::cloud {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "cloud/api_client.hpp"
-#include "util/json.hpp"
+#include "util/json_fwd.hpp"
 #include "util/result.hpp"
 
 namespace quorvel::cloud {

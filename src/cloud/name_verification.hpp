@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cloud/api_client.hpp"
-#include "util/json.hpp"
+#include "util/json_fwd.hpp"
 #include "util/result.hpp"
 
 namespace quorvel::cloud {

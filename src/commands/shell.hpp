@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "util/json.hpp"
+#include "util/json_fwd.hpp"
 #include "util/result.hpp"
 
 namespace quorvel {

@@ -26,7 +26,7 @@
 #include <string_view>
 
 #include "shell/page_call.hpp"
-#include "util/json.hpp"
+#include "util/json_fwd.hpp"
 #include "util/result.hpp"
 
 namespace quorvel::shell {

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "app/deep_link.hpp"
+#include "util/json.hpp"
 
 namespace quorvel::shell {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "shell/event_bus.hpp"
-#include "util/json.hpp"
+#include "util/json_fwd.hpp"
 #include "util/result.hpp"
 
 namespace quorvel::shell {

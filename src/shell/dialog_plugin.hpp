@@ -9,7 +9,7 @@
 #include <string>
 
 #include "acl/fs_scope.hpp"
-#include "util/json.hpp"
+#include "util/json_fwd.hpp"
 #include "util/result.hpp"
 
 namespace quorvel::shell {

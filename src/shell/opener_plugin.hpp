@@ -6,7 +6,7 @@
 
 #include "acl/tables.hpp"
 #include "commands/shell.hpp"
-#include "util/json.hpp"
+#include "util/json_fwd.hpp"
 #include "util/result.hpp"
 
 namespace quorvel::shell::opener {

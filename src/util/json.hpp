@@ -7,11 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel {
+#include "util/json_fwd.hpp"
 
-// Member order matters wherever the program writes JSON (records, request bodies), so the whole
-// program uses the insertion-ordered form.
-using Json = nlohmann::ordered_json;
+namespace quorvel {
 
 // The deepest nesting of arrays and objects the program reads. Copying, comparing and writing a
 // value walk it recursively, so a reply or page call nested deeper could exhaust the stack.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "util/json.hpp"
+
 namespace quorvel {
 namespace {
 

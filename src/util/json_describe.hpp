@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "util/json.hpp"
+#include "util/json_fwd.hpp"
 
 namespace quorvel {
 

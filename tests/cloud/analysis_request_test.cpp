@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cloud/analysis_request.hpp"
+#include "util/json.hpp"
 
 namespace quorvel::cloud {
 namespace {
