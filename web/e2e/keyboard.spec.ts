@@ -57,6 +57,15 @@ async function openManuscript(page: Page): Promise<void> {
   await expect(page.locator(".chapter-card").first()).toBeVisible();
 }
 
+// From the manuscript screen: the analysis screen, then its type dialog, by keyboard.
+async function openTypeDialog(page: Page): Promise<Locator> {
+  await tabTo(page, page.getByRole("button", { name: "✦ Analyse" }));
+  await page.keyboard.press("Enter");
+  await tabTo(page, page.getByRole("button", { name: "✦ Run Analysis" }));
+  await page.keyboard.press("Enter");
+  return page.getByRole("dialog");
+}
+
 test("rename the title and the author", async ({ page, host }, testInfo) => {
   const manuscript: ImportedManuscript = await importDirectly(host, sampleDocx(testInfo));
   await openManuscript(page);
@@ -133,12 +142,8 @@ test("run an analysis, open a result card and export the report", async ({ page,
   // As the import road does: the service confirms the names that speak and act, who get cards.
   await backEnd(host, "verify_pending_characters", { manuscriptId: manuscript.id, accessToken: null });
   await openManuscript(page);
-  await tabTo(page, page.getByRole("button", { name: "✦ Analyse" }));
-  await page.keyboard.press("Enter");
-
-  await tabTo(page, page.getByRole("button", { name: "✦ Run Analysis" }));
-  await page.keyboard.press("Enter");
-  const dialog = page.getByRole("dialog", { name: "Choose analysis type" });
+  const dialog = await openTypeDialog(page);
+  await expect(dialog).toHaveAccessibleName("Choose analysis type");
   await expect(dialog.getByRole("button", { name: /^Standard/ })).toBeFocused();
   // Tab stays inside the dialog: round once, then on to the run button.
   await tabTo(page, dialog.getByRole("button", { name: "✦ Run Analysis" }), 12);
@@ -165,12 +170,8 @@ test("the analysis type dialog: Escape closes it and focus returns to the run bu
 }, testInfo) => {
   await importDirectly(host, sampleDocx(testInfo));
   await openManuscript(page);
-  await tabTo(page, page.getByRole("button", { name: "✦ Analyse" }));
-  await page.keyboard.press("Enter");
   const run = page.getByRole("button", { name: "✦ Run Analysis" });
-  await tabTo(page, run);
-  await page.keyboard.press("Enter");
-  await expect(page.getByRole("dialog")).toBeVisible();
+  await expect(await openTypeDialog(page)).toBeVisible();
   // Shift+Tab from the first option wraps to the dialog's last control.
   await page.keyboard.press("Shift+Tab");
   await expect(page.getByRole("dialog").getByRole("button").last()).toBeFocused();
@@ -306,12 +307,8 @@ test("the type dialog answers Escape after its balance arrives in place of Refre
   await page.reload();
   await page.locator("header.topbar").waitFor();
   await openManuscript(page);
-  await tabTo(page, page.getByRole("button", { name: "✦ Analyse" }));
-  await page.keyboard.press("Enter");
   const run = page.getByRole("button", { name: "✦ Run Analysis" });
-  await tabTo(page, run);
-  await page.keyboard.press("Enter");
-  const dialog = page.getByRole("dialog");
+  const dialog = await openTypeDialog(page);
   refusing = false;
   await tabTo(page, dialog.getByRole("button", { name: "Refresh" }), 12);
   await page.keyboard.press("Enter");
@@ -327,11 +324,7 @@ test("Run in the type dialog hands focus to the progress view", async ({ page, h
   // The run stays under way long enough to look at.
   for (let i = 0; i < 3; i++) await queueCloudReply(host, "GET /v1/analysis/job/*", 200, { status: "pending" });
   await openManuscript(page);
-  await tabTo(page, page.getByRole("button", { name: "✦ Analyse" }));
-  await page.keyboard.press("Enter");
-  await tabTo(page, page.getByRole("button", { name: "✦ Run Analysis" }));
-  await page.keyboard.press("Enter");
-  const dialog = page.getByRole("dialog");
+  const dialog = await openTypeDialog(page);
   await tabTo(page, dialog.getByRole("button", { name: "✦ Run Analysis" }), 12);
   await page.keyboard.press("Enter");
   await expect(page.locator(".analysis-running")).toBeFocused();
