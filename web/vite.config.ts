@@ -8,12 +8,18 @@ import { reportFonts } from "./report-fonts.js";
 export default defineConfig({
   plugins: [react(), charterTtf(), reportFonts()],
   resolve: {
-    alias: {
-      "@": fileURLToPath(new URL("./src", import.meta.url)),
-      "@react-pdf/hyphenate/en-us": fileURLToPath(
-        new URL("./src/features/analysis/report/library-hyphenation.ts", import.meta.url),
-      ),
-    },
+    alias: [
+      { find: "@", replacement: fileURLToPath(new URL("./src", import.meta.url)) },
+      {
+        find: "@react-pdf/hyphenate/en-us",
+        replacement: fileURLToPath(new URL("./src/features/analysis/report/library-hyphenation.ts", import.meta.url)),
+      },
+      // Only the bare name: the stand-in reaches the library's own module by its file.
+      {
+        find: /^@react-pdf\/textkit$/,
+        replacement: fileURLToPath(new URL("./src/features/analysis/report/library-textkit.ts", import.meta.url)),
+      },
+    ],
   },
   build: {
     outDir: "dist",
@@ -38,5 +44,7 @@ export default defineConfig({
     // one, a file's first render took more than the default 5 s, and a test stopped by its bound
     // keeps running and holds React's act queue, failing the rest of its file.
     testTimeout: 60_000,
+    // Run through Vite, so that the library's text layout takes the stand-ins above, as in the page.
+    server: { deps: { inline: ["@react-pdf/renderer", "@react-pdf/layout"] } },
   },
 });

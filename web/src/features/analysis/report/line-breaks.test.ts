@@ -5,7 +5,7 @@
  */
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
-import { type WordPart, breakWord } from "./line-breaks";
+import { type WordPart, breakWord, joinForbiddenBreaks } from "./line-breaks";
 
 const segmenter = new Intl.Segmenter(undefined, { granularity: "grapheme" });
 const clustersOf = (text: string) => Array.from(segmenter.segment(text), ({ segment }) => segment);
@@ -129,8 +129,8 @@ function checkStretch(text: string, width: number, next?: string): void {
   const parts = breakWord(text, fits, next === undefined ? undefined : [next]);
   const clusters = clustersOf(text);
   const end = parts.at(-1)!;
-  if (next !== undefined && (NO_START.test(next) || NO_END.test(clusters.at(-1)!))) {
-    expect(end.hyphen, `a break between ${text} and ${next} costs a hyphen`).toBe("-");
+  if (next !== undefined && isLetter(clusters.at(-1)) && isLetter(next)) {
+    expect(end.hyphen, `a break between ${text} and ${next} draws a hyphen`).toBe("-");
   }
   // Every cluster comes back, in order, and no part splits one.
   expect(parts.map((part) => part.string).join("")).toBe(text);
@@ -165,22 +165,14 @@ describe("breakWord", () => {
     );
   });
 
-  // Where the layout weighs no cost, a costly break would only draw a hyphen.
-  it.each<[string, string, boolean, "-" | null]>([
-    ["待", "っ", true, "-"],
-    ["待", "っ", false, null],
-    ["待", "た", true, null],
-    ["说「", "C", true, "-"],
-    ["说「", "C", false, null],
-    ["internationalization", "林", true, null],
-    ["Zo", "ë", true, "-"],
-    ["Zo", "ë", false, "-"],
-  ])(
-    "%s followed by %s in another face, costs weighed: %s, ends with a break drawing %s",
-    (text, next, weighed, hyphen) => {
-      expect(breakWord(text, () => true, [next], weighed).at(-1)!.hyphen).toBe(hyphen);
-    },
-  );
+  it.each<[string, string, "-" | null]>([
+    ["待", "っ", null],
+    ["说「", "C", null],
+    ["internationalization", "林", null],
+    ["Zo", "ë", "-"],
+  ])("%s followed by %s in another face ends with a break drawing %s", (text, next, hyphen) => {
+    expect(breakWord(text, () => true, [next]).at(-1)!.hyphen).toBe(hyphen);
+  });
 
   // "|" marks a break, "~|" a break that draws a hyphen.
   it.each<[string, number, string]>([
@@ -198,5 +190,53 @@ describe("breakWord", () => {
       (part, i) => part.string + (i === parts.length - 1 ? "" : part.hyphen === null ? "|" : "~|"),
     );
     expect(shown.join("")).toBe(expected);
+  });
+});
+
+describe("joinForbiddenBreaks", () => {
+  // Stretches meet with a space between or, where the face or script changes, without one.
+  const paragraphParts = fc.array(fc.tuple(stretch, fc.boolean()), { minLength: 1, maxLength: 8 });
+
+  it("leaves no break kinsoku forbids where stretches meet, and adds none", () => {
+    fc.assert(
+      fc.property(paragraphParts, fc.integer({ min: 3, max: 40 }), (stretches, width) => {
+        const fits = (piece: string) => clustersOf(piece).length <= width;
+        const parts = stretches.flatMap(([text, spaced]) => [
+          ...breakWord(text, fits),
+          ...(spaced ? [{ string: " ", hyphen: null }] : []),
+        ]);
+        const offsets = (list: WordPart[]) =>
+          list.slice(0, -1).map(
+            (_, i) =>
+              list
+                .slice(0, i + 1)
+                .map((p) => p.string)
+                .join("").length,
+          );
+        const joined = joinForbiddenBreaks(parts);
+        expect(joined.map((part) => part.string).join("")).toBe(parts.map((part) => part.string).join(""));
+        const before = new Set(offsets(parts));
+        for (const at of offsets(joined)) expect(before.has(at)).toBe(true);
+        joined.slice(1).forEach((part, i) => {
+          const previous = joined[i]!;
+          if (part.string.trim() === "" || previous.string.trim() === "") return;
+          expect(NO_START.test(clustersOf(part.string)[0]!), `line starts with ${part.string}`).toBe(false);
+          expect(NO_END.test(clustersOf(previous.string).at(-1)!), `line ends with ${previous.string}`).toBe(false);
+        });
+      }),
+      { seed: 3232, numRuns: 400 },
+    );
+  });
+
+  it("keeps the hyphen of a joined part's end", () => {
+    const joined = joinForbiddenBreaks([
+      { string: "待", hyphen: null },
+      { string: "っ", hyphen: "-" },
+      { string: "て", hyphen: null },
+    ]);
+    expect(joined).toEqual([
+      { string: "待っ", hyphen: "-" },
+      { string: "て", hyphen: null },
+    ]);
   });
 });

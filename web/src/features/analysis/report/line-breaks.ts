@@ -9,7 +9,8 @@
  * - Unicode line breaking (UAX #14) gives the opportunities: between ideographs and kana, after a
  *   hyphen or a slash. None of these draws a hyphen.
  * - Kinsoku holds for every break: no line starts with a closing mark, a prolonged sound mark or
- *   a small kana (。、」）・ー ぁ), none ends with an opening one (「（).
+ *   a small kana (。、」）・ー ぁ), none ends with an opening one (「（). Where two stretches meet
+ *   without a space, the library's line breaker stand-in joins them (joinForbiddenBreaks).
  * - Korean breaks between words only, as its writers expect.
  * - Thai and the other scripts written without spaces break between dictionary words.
  * - A piece between these opportunities that is wider than the line on its own is broken between
@@ -34,10 +35,10 @@ const ALPHABETIC_LETTER = /^[\p{sc=Latin}\p{sc=Greek}\p{sc=Cyrillic}\p{sc=Armeni
 const SOFT_HYPHEN = "\u00ad";
 
 /** Marks a line may not start with (closing marks, prolonged sound and iteration marks, small kana). */
-const NO_LINE_START =
+export const NO_LINE_START =
   /^[、。，．,.:;?!：；？！」』）)\]］｝}〕〉》〗〙〛〟’”»›‐゠–〜～・･ーｰ゛゜ゝゞヽヾ々〻ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰ-ㇿｧ-ｯ%％‰]/u;
 /** Marks a line may not end with (opening brackets and quotes). */
-const NO_LINE_END = /[「『（([［｛{〔〈《〖〘〚〝‘“«‹]$/u;
+export const NO_LINE_END = /[「『（([［｛{〔〈《〖〘〚〝‘“«‹]$/u;
 
 /** A word of letters and digits with the quotes and punctuation that cling to it: no break inside. */
 const PLAIN_WORD =
@@ -121,10 +122,10 @@ function narrowCuts(
 }
 
 /** The parts of one stretch of text between spaces; joined they give the stretch back. */
-export function breakWord(word: string, fits: Fits, followers?: string[], weighed = true): WordPart[] {
+export function breakWord(word: string, fits: Fits, followers?: string[]): WordPart[] {
   if (word === "") return [];
   // Most stretches are one word that fits, with no opportunity inside.
-  if (PLAIN_WORD.test(word) && fits(word)) return [endPart(word, followers, weighed)];
+  if (PLAIN_WORD.test(word) && fits(word)) return [endPart(word, followers)];
   const bounds = clusterBounds(word);
   const between = new Set(bounds);
   const allowed = (at: number) => between.has(at) && kinsokuAllows(word, at);
@@ -145,26 +146,21 @@ export function breakWord(word: string, fits: Fits, followers?: string[], weighe
     parts.push({ string: word.slice(from, at), hyphen: hyphen ? "-" : null });
     from = at;
   }
-  parts.push(endPart(word.slice(from), followers, weighed));
+  parts.push(endPart(word.slice(from), followers));
   return parts;
 }
 
 /**
  * The stretch's last part. The library may also break where the next face or script starts
- * without a space between (a part cannot forbid that), so the text that may follow the stretch
- * (`followers`: the character after each place it stands in its paragraph; unknown when
- * absent) decides. A break between two letters of an alphabetic script draws a hyphen. A
- * break before a mark no line starts with, or after an opening mark, is given a hyphen's cost,
- * which the report's texts set so high that it is taken only when a line has no other; but
- * only where the layout weighs costs (`weighed`): in a paragraph without spaces (Chinese,
- * Japanese) it takes the last break that fits whatever the cost, and would draw the hyphen.
- * Any other break is free.
+ * without a space between, so the text that may follow the stretch (`followers`: the character
+ * after each place it stands in its paragraph; unknown when absent) decides: a break between two
+ * letters of an alphabetic script draws a hyphen, any other is free. Kinsoku there is kept by
+ * joinForbiddenBreaks.
  */
-function endPart(piece: string, followers: string[] | undefined, weighed: boolean): WordPart {
+function endPart(piece: string, followers: string[] | undefined): WordPart {
   const last = clusters(piece).at(-1) ?? "";
-  const kinsoku = NO_LINE_END.test(last) || (followers ?? []).some((next) => NO_LINE_START.test(next));
   const inWord = ALPHABETIC_LETTER.test(last) && (followers?.some((next) => ALPHABETIC_LETTER.test(next)) ?? true);
-  return { string: piece, hyphen: inWord || (kinsoku && weighed) ? "-" : null };
+  return { string: piece, hyphen: inWord ? "-" : null };
 }
 
 /** The character after each place `word` stands in `paragraph`, unless a space. */
@@ -178,4 +174,22 @@ export function followersIn(paragraph: string, word: string): string[] | undefin
     if (next !== undefined && next !== 0x20) found.add(String.fromCodePoint(next));
   }
   return [...found];
+}
+
+/**
+ * The parts of a whole paragraph, with every break kinsoku forbids taken out. The library also
+ * breaks where one stretch ends and the next begins without a space (another face or script: a
+ * kanji before "っ", "（" before a Latin word), and a part cannot forbid that; joined into one
+ * part, the two sides offer no break there.
+ */
+export function joinForbiddenBreaks<Part extends { string: string }>(parts: Part[]): Part[] {
+  const joined: Part[] = [];
+  for (const part of parts) {
+    const previous = joined.at(-1);
+    const between = previous !== undefined && previous.string.trim() !== "" && part.string.trim() !== "";
+    if (between && (NO_LINE_START.test(part.string) || NO_LINE_END.test(previous.string)))
+      joined[joined.length - 1] = { ...part, string: previous.string + part.string };
+    else joined.push(part);
+  }
+  return joined;
 }

@@ -8,6 +8,7 @@
 import { execFileSync } from "node:child_process";
 import { describe, expect, it } from "vitest";
 import type { Manuscript } from "@/lib/bridge/records";
+import { NO_LINE_END, NO_LINE_START } from "./line-breaks";
 import { pdfPages, reportFiles, squash } from "./read-back";
 import { sampleManuscript, sampleReportProps, sampleRow } from "./report-samples";
 import type { ReportLanguage } from "./report-strings";
@@ -24,6 +25,15 @@ const JA_PARAGRAPH =
   "シャッターの音、コーヒーの香り、ミュージアムのチケット・ノート・ペン。" +
   "きゃっ、と小さく叫んだ少女は、ぎゅっと手紙を握りしめ、そっと扉を閉めた。";
 
+/**
+ * Sentences that put a kanji before a small kana, and "（" before Latin letters, at every column
+ * of a line: the library splits runs at these script changes, so somewhere a line would break there.
+ */
+const everyColumn = (sentence: (pad: string) => string, pad: string) =>
+  Array.from({ length: 40 }, (_, i) => sentence(pad.repeat(i))).join("");
+const JA_SCRIPT_CHANGES = everyColumn((pad) => `${pad}待っ（Tokyo）`, "字");
+const ZH_SCRIPT_CHANGES = everyColumn((pad) => `${pad}他说（Tokyo）`, "字");
+
 interface Case {
   script: string;
   language: ReportLanguage;
@@ -34,6 +44,8 @@ interface Case {
 const CASES: Case[] = [
   { script: "Chinese without spaces", language: "zh", name: "林黛玉", text: ZH_PARAGRAPH.repeat(2) },
   { script: "Japanese with kana and kinsoku marks", language: "ja", name: "佐藤ゆかり", text: JA_PARAGRAPH.repeat(2) },
+  { script: "Chinese with Latin in brackets", language: "zh", name: "林黛玉", text: ZH_SCRIPT_CHANGES },
+  { script: "Japanese with script changes", language: "ja", name: "佐藤ゆかり", text: JA_SCRIPT_CHANGES },
   {
     script: "Korean",
     language: "ko",
@@ -200,7 +212,8 @@ describe.each(CASES)("a report with $script", (c) => {
         .filter(Boolean);
       for (const line of lines) {
         expect(line).not.toMatch(/[\p{sc=Han}\p{sc=Hiragana}\p{sc=Katakana}]-$/u);
-        expect(line).not.toMatch(/^[。、，．」』）・ーぁぃぅぇぉっゃゅょァィゥェォッャュョ]|[「『（]$/u);
+        expect(NO_LINE_START.test(line), line).toBe(false);
+        expect(NO_LINE_END.test(line), line).toBe(false);
       }
     }
   }, 60_000);

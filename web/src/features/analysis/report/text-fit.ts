@@ -91,13 +91,7 @@ export function lineFits(fonts: FaceLookup, style: FitStyle, width: number | (()
   };
 }
 
-/** Ideographs, kana and Hangul: text set without spaces, or with few. */
-const EAST_ASIAN = /[\p{sc=Han}\p{sc=Hiragana}\p{sc=Katakana}\p{sc=Hangul}]/u;
-
 /** The library's hyphenation hook for one paragraph. */
 export function lineBreaks(fits: Fits, paragraph?: string): (word: string) => WordPart[] {
-  // Lines of East Asian text have no spaces to stretch, so the layout falls back to taking the
-  // last break that fits, weighing no cost.
-  const weighed = paragraph === undefined || !EAST_ASIAN.test(paragraph);
-  return (word) => breakWord(word, fits, paragraph === undefined ? undefined : followersIn(paragraph, word), weighed);
+  return (word) => breakWord(word, fits, paragraph === undefined ? undefined : followersIn(paragraph, word));
 }

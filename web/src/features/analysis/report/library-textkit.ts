@@ -1,0 +1,19 @@
+/*
+ * The PDF library's text layout, with one change: its line breaker never breaks where kinsoku
+ * forbids, also where two runs (faces or scripts) meet, which the hyphenation hook cannot reach.
+ * Everything else is the library's own.
+ */
+import { linebreaker as libraryLinebreaker } from "@react-pdf/textkit/lib/textkit.js";
+import { joinForbiddenBreaks } from "./line-breaks";
+
+export * from "@react-pdf/textkit/lib/textkit.js";
+export { default } from "@react-pdf/textkit/lib/textkit.js";
+
+export const linebreaker: typeof libraryLinebreaker = (options) => {
+  const breakLines = libraryLinebreaker(options);
+  return (paragraph, widths) =>
+    breakLines(
+      paragraph.syllables ? { ...paragraph, syllables: joinForbiddenBreaks(paragraph.syllables) } : paragraph,
+      widths,
+    );
+};
