@@ -47,13 +47,30 @@ const PLAIN_WORD =
 const graphemes = new Intl.Segmenter(undefined, { granularity: "grapheme" });
 const dictionaryWords = new Intl.Segmenter("th", { granularity: "word" });
 
-/** The text's grapheme clusters. */
-export function clusters(text: string): string[] {
-  return Array.from(graphemes.segment(text), ({ segment }) => segment);
+/**
+ * Text whose every code unit is a cluster of its own: Latin, Greek, Cyrillic, common
+ * punctuation, kana and the common ideographs, without marks, joiners, surrogates or CR. Most
+ * of a report is such text, and segmenting it is the line breaker's costliest step.
+ */
+export const SINGLE_UNIT_CLUSTERS =
+  /^[\u0020-\u007e\u00a0-\u02ff\u0370-\u0482\u048a-\u052f\u2010-\u2027\u2030-\u205e\u3000-\u3029\u3030-\u303f\u3041-\u3096\u309b-\u30ff\u4e00-\u9fff\uff01-\uff9d]*$/;
+
+/** How many grapheme clusters the text has. */
+export function clusterCount(text: string): number {
+  if (SINGLE_UNIT_CLUSTERS.test(text)) return text.length;
+  return Array.from(graphemes.segment(text)).length;
+}
+
+/** The text's last grapheme cluster ("" for an empty text). */
+function lastCluster(text: string): string {
+  if (text === "") return "";
+  if (SINGLE_UNIT_CLUSTERS.test(text.slice(-2))) return text.slice(-1);
+  return graphemes.segment(text).containing(text.length - 1)!.segment;
 }
 
 /** Offsets between the clusters of `word` (never 0 or its length). */
 function clusterBounds(word: string): number[] {
+  if (SINGLE_UNIT_CLUSTERS.test(word)) return Array.from({ length: Math.max(0, word.length - 1) }, (_, i) => i + 1);
   const bounds: number[] = [];
   for (const { index } of graphemes.segment(word)) if (index > 0) bounds.push(index);
   return bounds;
@@ -158,7 +175,7 @@ export function breakWord(word: string, fits: Fits, followers?: string[]): WordP
  * joinForbiddenBreaks.
  */
 function endPart(piece: string, followers: string[] | undefined): WordPart {
-  const last = clusters(piece).at(-1) ?? "";
+  const last = lastCluster(piece);
   const inWord = ALPHABETIC_LETTER.test(last) && (followers?.some((next) => ALPHABETIC_LETTER.test(next)) ?? true);
   return { string: piece, hyphen: inWord ? "-" : null };
 }

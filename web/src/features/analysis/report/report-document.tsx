@@ -30,7 +30,7 @@ import { asAnalysisType } from "../analysis-types";
 import { type SectionKey, shownSections } from "../shown-sections";
 import { CARD_TEXT_WIDTH, KEEP_WHOLE_LIMIT, THREAD_TEXT_WIDTH, tagRowHeight, textHeight } from "./card-height";
 import { drawnValue } from "./drawn-text";
-import { clusters } from "./line-breaks";
+import { clusterCount } from "./line-breaks";
 import { reportFontStacks } from "./report-faces";
 import { type ReportStrings, reportLanguage } from "./report-strings";
 import { PAGE, type ReportStyles, reportStyles } from "./report-styles";
@@ -144,7 +144,7 @@ const ALPHABETIC_WORD = /[\p{sc=Latin}\p{sc=Greek}\p{sc=Cyrillic}\p{M}]+/gu;
 function raggedForLongWords(style: Style, width: Width, paragraph: string): Style {
   if (style.textAlign !== "justify" || typeof style.fontSize !== "number") return style;
   const lineWidth = typeof width === "number" ? width : TEXT_WIDTH;
-  const longest = Math.max(0, ...(paragraph.match(ALPHABETIC_WORD) ?? []).map((word) => clusters(word).length));
+  const longest = Math.max(0, ...(paragraph.match(ALPHABETIC_WORD) ?? []).map(clusterCount));
   return longest * style.fontSize * AVERAGE_LETTER_EM > LONG_WORD_SHARE * lineWidth
     ? { ...style, textAlign: "left" }
     : style;

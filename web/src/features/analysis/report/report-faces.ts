@@ -11,7 +11,7 @@
  * Serif throughout. Texts come here composed (NFC), as they are drawn.
  */
 import { type HanFace, hasHan } from "./cjk-coverage";
-import { type WordPart, breakWord, clusters } from "./line-breaks";
+import { type WordPart, breakWord, clusterCount } from "./line-breaks";
 import type { ReportLanguage } from "./report-strings";
 
 export const FAMILY = {
@@ -118,7 +118,7 @@ export function registerReportFaces(fonts: FontRegistry, src: FaceSources): void
   ];
   for (const [family, entries] of families) fonts.register({ family, fonts: entries });
   // Every report text brings line breaks for its own width; this is for any other.
-  fonts.registerHyphenationCallback((word) => breakWord(word, (piece) => clusters(piece).length <= FALLBACK_CLUSTERS));
+  fonts.registerHyphenationCallback((word) => breakWord(word, (piece) => clusterCount(piece) <= FALLBACK_CLUSTERS));
 }
 export interface FontStacks {
   /** Body text, labels and meta lines. */

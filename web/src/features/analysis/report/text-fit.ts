@@ -86,12 +86,19 @@ export function lineFits(fonts: FaceLookup, style: FitStyle, width: number | (()
   const spacing = points(style.letterSpacing, 0);
   return (piece) => {
     const lineWidth = typeof width === "number" ? width : width();
-    if ([...piece].length * (WIDEST_EM * size + spacing) <= lineWidth) return true;
+    // Code units are never fewer than code points: a quick bound that holds.
+    if (piece.length * (WIDEST_EM * size + spacing) <= lineWidth) return true;
     return textWidth(fonts, style, piece) <= lineWidth;
   };
 }
 
 /** The library's hyphenation hook for one paragraph. */
 export function lineBreaks(fits: Fits, paragraph?: string): (word: string) => WordPart[] {
-  return (word) => breakWord(word, fits, paragraph === undefined ? undefined : followersIn(paragraph, word));
+  if (paragraph === undefined) return (word) => breakWord(word, fits);
+  // The library asks for a paragraph's common words many times over.
+  const followers = new Map<string, string[] | undefined>();
+  return (word) => {
+    if (!followers.has(word)) followers.set(word, followersIn(paragraph, word));
+    return breakWord(word, fits, followers.get(word));
+  };
 }
