@@ -14,7 +14,11 @@
  * - every other ideograph Noto Serif CJK SC has, in one face of its own, with a bitmap of what the
  *   national sets hold, so a report loads it only for a character outside them;
  * - Noto Serif (Latin with stacked marks, Greek), and Noto's Hebrew, Naskh Arabic, Thai and
- *   Devanagari faces for names and quotes in those scripts, copied unchanged.
+ *   Devanagari faces for names and quotes in those scripts, copied unchanged;
+ * - emoji and symbols, cut from Symbola: a face with outlines, as a colour emoji face (bitmaps)
+ *   draws nothing in a PDF. The cut keeps what sequences are made of (joiner, variation
+ *   selectors, keycap and its digits, skin tones, regional indicators), so a whole sequence
+ *   finds one face.
  * The files land in a cache folder named by the alias "@report-fonts"; the page bundles them
  * under /assets/ and the licences travel beside them.
  */
@@ -33,9 +37,10 @@ const PARATYPE = "/usr/share/fonts/truetype/paratype";
 const NOTO_SERIF_CJK = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc";
 const NOTO_SERIF_CJK_BOLD = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc";
 const NOTO = "/usr/share/fonts/truetype/noto";
+const SYMBOLA = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
 
 /** Bump when a recipe below changes, so cached files are made again. */
-const RECIPE = "8";
+const RECIPE = "9";
 
 type Recipe =
   | { kind: "woff2"; source: string }
@@ -102,6 +107,7 @@ export const REPORT_FONT_FILES = {
   thai700: "noto-serif-thai-700.ttf",
   devanagari400: "noto-serif-devanagari-400.ttf",
   devanagari700: "noto-serif-devanagari-700.ttf",
+  emoji: "report-emoji.ttf",
 } as const;
 
 /**
@@ -132,6 +138,25 @@ const KR_POINTS = () => [
   ...range(0xac00, 0xd7a3),
   ...decodedSet("euc-kr", EUC_ROWS, EUC_ROWS).filter((cp) => cp < 0x4e00 || cp > 0x9fff),
 ];
+
+const EMOJI = /[\p{Emoji}\p{Extended_Pictographic}\p{Emoji_Component}]/u;
+
+/**
+ * Emoji, the parts of their sequences, and the symbol blocks they sit among (arrows, technical
+ * and miscellaneous symbols, dingbats, enclosed letters, shapes). The supplementary planes'
+ * other symbols (cards, mahjong, alchemy) would add a third to the file.
+ */
+function emojiPoints(): number[] {
+  const blocks = [
+    ...range(0x2190, 0x21ff),
+    ...range(0x2300, 0x23ff),
+    ...range(0x2460, 0x24ff),
+    ...range(0x25a0, 0x27bf),
+    ...range(0x2b00, 0x2bff),
+  ];
+  const emoji = range(0x20, 0xe007f).filter((cp) => EMOJI.test(String.fromCodePoint(cp)));
+  return [0x20, 0xfe0e, ...emoji, ...blocks];
+}
 
 const isHan = (cp: number) =>
   (cp >= 0x3400 && cp <= 0x4dbf) || (cp >= 0x4e00 && cp <= 0x9fff) || (cp >= 0xf900 && cp <= 0xfaff) || cp >= 0x20000;
@@ -197,6 +222,7 @@ const RECIPES: Record<FontId, Recipe> = {
   thai700: { kind: "copy", source: join(NOTO, "NotoSerifThai-Bold.ttf") },
   devanagari400: { kind: "copy", source: join(NOTO, "NotoSerifDevanagari-Regular.ttf") },
   devanagari700: { kind: "copy", source: join(NOTO, "NotoSerifDevanagari-Bold.ttf") },
+  emoji: { kind: "subset", source: SYMBOLA, faceIndex: 0, codePoints: emojiPoints },
 };
 
 /** The licence texts of the report faces, shipped beside them. */
@@ -209,6 +235,7 @@ const LICENCES: [string, string][] = [
     "Noto Serif, Noto Serif Hebrew, Noto Naskh Arabic, Noto Serif Thai, Noto Serif Devanagari",
     "/usr/share/doc/fonts-noto-core/copyright",
   ],
+  ["Symbola (the emoji and symbols)", "/usr/share/doc/fonts-symbola/copyright"],
 ];
 
 function isFresh(target: string, source: string, stamp: string): boolean {

@@ -31,6 +31,7 @@ import thai400 from "@report-fonts/noto-serif-thai-400.ttf?url";
 import thai700 from "@report-fonts/noto-serif-thai-700.ttf?url";
 import devanagari400 from "@report-fonts/noto-serif-devanagari-400.ttf?url";
 import devanagari700 from "@report-fonts/noto-serif-devanagari-700.ttf?url";
+import emoji from "@report-fonts/report-emoji.ttf?url";
 import type { FaceSources } from "./report-faces";
 
 export const PAGE_FACES: FaceSources = {
@@ -63,4 +64,5 @@ export const PAGE_FACES: FaceSources = {
   thai700,
   devanagari400,
   devanagari700,
+  emoji,
 };

@@ -28,6 +28,16 @@ describe("reportFontStacks", () => {
     ["ko", "항구에서 온 편지", ["Noto Serif KR", "Report Symbols"]],
     ["ko", "항구 港口", ["Noto Serif KR", "Noto Serif SC", "Report Symbols"]],
     ["zh", "阮氏明開 Nguyễn Thị Minh Khai", ["Noto Serif SC", "Report Symbols", "Noto Serif"]],
+    ["en", "A name with 。 and 𠀋", [...latin, "Noto Serif SC", "Noto Serif CJK Extra"]],
+    ["en", "Ѝо and Ѐ", [...latin, "PT Serif", "Noto Serif"]],
+    // Emoji and symbols bring the emoji face, last; the report's own arrows and © do not.
+    ["en", "See you soon 👍🏽", [...latin, "Report Emoji"]],
+    ["de", "Bis bald ❤️ → ©", [...latin, "Report Emoji"]],
+    ["en", "From → to, © 2026", latin],
+    ["ru", "Маргарита ☺", ["PT Serif", "Report Symbols", "Report Emoji"]],
+    ["ja", "またね👍🏽", ["Noto Serif JP", "Report Symbols", "Report Emoji"]],
+    ["zh", "回头见 1️⃣", ["Noto Serif SC", "Report Symbols", "Report Emoji"]],
+    ["ko", "곧 봐 🇰🇷", ["Noto Serif KR", "Report Symbols", "Report Emoji"]],
   ] as const)("%s with %j tries %j", (language, content, body) => {
     const stacks = reportFontStacks(language, content);
     expect(stacks.body).toEqual(body);
@@ -52,7 +62,24 @@ describe("reportFontStacks", () => {
   });
 });
 
+/** The tags of a TrueType or OpenType file's tables. */
+function tableTags(file: Buffer): string[] {
+  const count = file.readUInt16BE(4);
+  return Array.from({ length: count }, (_, i) => file.toString("latin1", 12 + 16 * i, 16 + 16 * i));
+}
+
 describe("the report's font files", () => {
+  // A PDF draws a glyph from its outlines: a colour or bitmap emoji face would draw blank.
+  it.each(Object.keys(REPORT_FONT_FILES) as (keyof typeof REPORT_FONT_FILES)[])(
+    "%s draws with outlines, never bitmaps or colour layers",
+    (id) => {
+      buildReportFonts();
+      const tags = tableTags(readFileSync(reportFontPath(id)));
+      expect(tags.some((tag) => tag === "glyf" || tag === "CFF ")).toBe(true);
+      expect(tags.filter((tag) => ["CBDT", "CBLC", "sbix", "COLR", "SVG ", "EBDT"].includes(tag))).toEqual([]);
+    },
+  );
+
   it.each(Object.keys(REPORT_FONT_FILES) as (keyof typeof REPORT_FONT_FILES)[])(
     "%s is TrueType or OpenType, never WOFF",
     (id) => {

@@ -2,10 +2,11 @@
  * The report's faces and, for each report, the order in which the PDF library tries them.
  *
  * Every face is bundled with the page (no network). The library loads every family named in a
- * text's stack before it lays out, and takes each character from the first face that has it.
- * So the script's own face comes first, faces of other scripts join a stack only when the
- * report's text holds such characters (the CJK faces are several megabytes each), and the small
- * symbol face sits right after the Latin faces, which lack no-break spaces and arrows. A face
+ * text's stack before it lays out, and each grapheme cluster is drawn in the first face that has
+ * all of it (cluster-faces.ts). So the script's own face comes first, faces of other scripts and
+ * the emoji face join a stack only when the report's text holds such characters (the CJK faces
+ * are several megabytes each), and the small symbol face sits right after the Latin faces, which
+ * lack no-break spaces and arrows. A face
  * change inside a word would mix two designs in it, so a Latin report whose text holds letters
  * Charter lacks (Vietnamese, a letter with a mark that has no composed form) is set in Noto
  * Serif throughout. Texts come here composed (NFC), as they are drawn.
@@ -28,6 +29,7 @@ export const FAMILY = {
   arabic: "Noto Naskh Arabic",
   thai: "Noto Serif Thai",
   devanagari: "Noto Serif Devanagari",
+  emoji: "Report Emoji",
 } as const;
 
 /** Where each face file is: an address under /assets/ in the page, a file path in tests. */
@@ -61,6 +63,7 @@ export interface FaceSources {
   thai700: string;
   devanagari400: string;
   devanagari700: string;
+  emoji: string;
 }
 
 interface FaceEntry {
@@ -115,6 +118,7 @@ export function registerReportFaces(fonts: FontRegistry, src: FaceSources): void
     [FAMILY.arabic, twoWeights(src.arabic400, src.arabic700)],
     [FAMILY.thai, twoWeights(src.thai400, src.thai700)],
     [FAMILY.devanagari, twoWeights(src.devanagari400, src.devanagari700)],
+    [FAMILY.emoji, singleFace(src.emoji)],
   ];
   for (const [family, entries] of families) fonts.register({ family, fonts: entries });
   // Every report text brings line breaks for its own width; this is for any other.
@@ -130,11 +134,16 @@ export interface FontStacks {
 const HAN = /[\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff]|[\u{20000}-\u{3ffff}]/gu;
 const KANA = /[\u3040-\u30ff\u31f0-\u31ff\uff66-\uff9f]/;
 const HANGUL = /[\u1100-\u11ff\u3130-\u318f\uac00-\ud7af]/;
+const CJK_PUNCTUATION = /[\u3000-\u303f\uff01-\uff60]/;
 /** Latin letters PT Serif adds to Charter's Latin-1 (a few of which Charter has too). */
 const LATIN_EXTENDED = /[\u0100-\u024f]/;
-/** Letters neither Charter nor PT Serif has: Vietnamese, Latin Extended Additional, combining marks. */
-// eslint-disable-next-line no-misleading-character-class -- ranges of lone marks, no combined character
-const LATIN_BEYOND_PT = /[\u0180-\u024f\u1e00-\u1eff\u0300-\u036f\u1ab0-\u1aff\u1dc0-\u1dff\u20d0-\u20ff\ufe20-\ufe2f]/;
+/**
+ * Letters neither Charter nor PT Serif has: Vietnamese, Latin Extended Additional, combining
+ * marks (but the keycap, which makes an emoji).
+ */
+const LATIN_BEYOND_PT =
+  // eslint-disable-next-line no-misleading-character-class -- ranges of lone marks, no combined character
+  /[\u0180-\u024f\u1e00-\u1eff\u0300-\u036f\u1ab0-\u1aff\u1dc0-\u1dff\u20d0-\u20e2\u20e4-\u20ff\ufe20-\ufe2f]/;
 /** Vietnamese letters: a text holding them is set in Noto Serif throughout. */
 const VIETNAMESE = /[\u01a0\u01a1\u01af\u01b0\u1ea0-\u1ef9]/;
 /**
@@ -143,6 +152,8 @@ const VIETNAMESE = /[\u01a0\u01a1\u01af\u01b0\u1ea0-\u1ef9]/;
  * the text is set in Noto Serif, which has them all, throughout.
  */
 const MARKED_LETTER = /[\p{sc=Latin}\p{sc=Greek}\p{sc=Cyrillic}]\p{M}/u;
+/** Cyrillic letters PT Serif lacks (Bulgarian and Macedonian accented, Old Cyrillic, others). */
+const CYRILLIC_BEYOND_PT = /[\u0400\u040d\u0450\u045d\u0460-\u0489\u04c1\u04c2\u04fa-\u052f]/;
 const GREEK = /\p{sc=Greek}/u;
 const CYRILLIC = /\p{sc=Cyrillic}/u;
 
@@ -153,6 +164,15 @@ const OTHER_SCRIPTS: [RegExp, string][] = [
   [/\p{sc=Thai}/u, FAMILY.thai],
   [/\p{sc=Devanagari}/u, FAMILY.devanagari],
 ];
+
+/**
+ * Emoji, the marks that make a character an emoji (variation selector, keycap), and symbols
+ * none of the script faces has: the emoji face joins the stack, last, when the text holds one.
+ * The arrows and bullets the report draws itself come from the symbol face.
+ */
+const EMOJI_OR_SYMBOL =
+  // eslint-disable-next-line no-misleading-character-class -- the keycap and the selector stand alone here
+  /[\u203c\u2049\u20e3\u2122\u2139\u2191\u2193-\u21ff\u2300-\u23ff\u2460-\u24ff\u25a0-\u25e5\u25e7-\u27bf\u2b00-\u2bff\u3030\u303d\u3297\u3299\ufe0f]|[\u{1f000}-\u{1faff}]/u;
 
 /**
  * The CJK faces a report needs besides its own, in the order they should be tried. Ideographs
@@ -171,6 +191,10 @@ function cjkFallbacks(own: string | null, content: string): string[] {
   if (missing.some((cp) => hasHan("sc", cp))) out.push(FAMILY.notoSc);
   if (missing.some((cp) => !hasHan("sc", cp) && hasHan("jp", cp))) out.push(FAMILY.notoJp);
   if (missing.some((cp) => !hasHan("sc", cp) && !hasHan("jp", cp))) out.push(FAMILY.cjkExtra);
+  // Ideographic punctuation and full-width forms come with every national-set face.
+  const national: string[] = [FAMILY.notoSc, FAMILY.notoJp, FAMILY.notoKr];
+  if (own === null && CJK_PUNCTUATION.test(content) && !out.some((family) => national.includes(family)))
+    out.unshift(FAMILY.notoSc);
   return [...new Set(out)].filter((family) => family !== own);
 }
 
@@ -185,14 +209,18 @@ export function reportFontStacks(language: ReportLanguage, content: string): Fon
   const own = OWN_CJK[language];
   const notoThroughout = VIETNAMESE.test(content) || MARKED_LETTER.test(content);
   const others = OTHER_SCRIPTS.filter(([letters]) => letters.test(content)).map(([, family]) => family);
-  const notoSerif = LATIN_BEYOND_PT.test(content) || GREEK.test(content) ? [FAMILY.notoSerif] : [];
+  const notoSerif =
+    LATIN_BEYOND_PT.test(content) || GREEK.test(content) || CYRILLIC_BEYOND_PT.test(content) ? [FAMILY.notoSerif] : [];
   const pt = language === "ru" || CYRILLIC.test(content) || LATIN_EXTENDED.test(content) ? [FAMILY.ptSerif] : [];
+  const emoji = EMOJI_OR_SYMBOL.test(content) ? [FAMILY.emoji] : [];
   if (own) {
     // The CJK faces carry Basic Latin and Latin-1 themselves.
-    const body = [own, ...cjkFallbacks(own, content), FAMILY.symbols, ...pt, ...notoSerif, ...others];
+    const body = [own, ...cjkFallbacks(own, content), FAMILY.symbols, ...pt, ...notoSerif, ...others, ...emoji];
     return { body, display: body };
   }
   const first = notoThroughout ? FAMILY.notoSerif : language === "ru" ? FAMILY.ptSerif : FAMILY.charter;
-  const body = [...new Set([first, FAMILY.symbols, ...pt, ...notoSerif, ...others, ...cjkFallbacks(null, content)])];
+  const body = [
+    ...new Set([first, FAMILY.symbols, ...pt, ...notoSerif, ...others, ...cjkFallbacks(null, content), ...emoji]),
+  ];
   return { body, display: first === FAMILY.charter ? [FAMILY.fraunces, ...body] : body };
 }

@@ -39,7 +39,12 @@ interface Case {
   language: ReportLanguage;
   name: string;
   text: string;
+  /** Characters no bundled face has: drawn as a face's missing-glyph box, which reads back as nothing. */
+  undrawn?: string;
 }
+
+/** 🥰 is newer than the emoji face. */
+const EMOJI = "👍🏽 👨‍👩‍👧 🇯🇵 ❤️ ☺ 🥰 1️⃣ ✈️ 🏳️‍🌈";
 
 const CASES: Case[] = [
   { script: "Chinese without spaces", language: "zh", name: "林黛玉", text: ZH_PARAGRAPH.repeat(2) },
@@ -91,6 +96,80 @@ const CASES: Case[] = [
     text: "अनुराधा शर्मा says: “समुद्र वह सब याद रखता है जो हम भूल जाते हैं, और लहरें उसे लौटा लाती हैं।”",
   },
   {
+    script: "emoji in an English report",
+    language: "en",
+    name: "Ana 🌸 Lee ☺",
+    text: `She laughed 😂 and wrote “see you soon ❤️👍🏽” to her family 👨‍👩‍👧 in Tokyo 🇯🇵. ${EMOJI}`,
+    undrawn: "🥰",
+  },
+  {
+    script: "emoji in a German report",
+    language: "de",
+    name: "Jürgen 👨‍🍳",
+    text: `„Bis bald ❤️👍🏽“, schreibt Käthe 👩‍👧 aus Köln 🇩🇪. ${EMOJI}`,
+    undrawn: "🥰",
+  },
+  {
+    script: "emoji in a Russian report",
+    language: "ru",
+    name: "Фёдор 🎻",
+    text: `«До встречи ❤️👍🏽», — пишет Маргарита 👨‍👩‍👧 из Москвы. ${EMOJI}`,
+    undrawn: "🥰",
+  },
+  {
+    script: "emoji in a Japanese report",
+    language: "ja",
+    name: "佐藤ゆかり🌸",
+    text: `彼女は笑って😂「またね❤️👍🏽」と家族👨‍👩‍👧に書いた🇯🇵。${EMOJI}`,
+    undrawn: "🥰",
+  },
+  {
+    script: "emoji in a Chinese report",
+    language: "zh",
+    name: "林黛玉🌸",
+    text: `她笑了😂，写道“回头见❤️👍🏽”给家人👨‍👩‍👧🇨🇳。${EMOJI}`,
+    undrawn: "🥰",
+  },
+  {
+    script: "emoji in a Korean report",
+    language: "ko",
+    name: "김서연🌸",
+    text: `그녀는 웃으며😂 "곧 봐❤️👍🏽"라고 가족👨‍👩‍👧에게 썼다🇰🇷. ${EMOJI}`,
+    undrawn: "🥰",
+  },
+  {
+    script: "Chinese with Latin letters whose marks have no composed form",
+    language: "zh",
+    name: "Ngoq\u0303 林",
+    text: "她把名字写成Ngoq\u0303和x\u0304\u0301，还有s\u0329\u0300与Ελένη\u0342。",
+  },
+  {
+    script: "Japanese with Latin letters whose marks have no composed form",
+    language: "ja",
+    name: "Ngoq\u0303 佐藤",
+    text: "彼女はNgoq\u0303とx\u0304\u0301と書いた。",
+  },
+  {
+    script: "Korean with Latin letters whose marks have no composed form",
+    language: "ko",
+    name: "Ngoq\u0303 김",
+    text: "그녀는 Ngoq\u0303 x\u0304\u0301 라고 썼다.",
+  },
+  {
+    script: "characters no face has",
+    language: "en",
+    name: "Ana \u{e000} Lee",
+    text: "Private \u{e000} and \u{f8ff}, unassigned \u0378 and \u{50000}, newer 🫠 and Ge'ez ሰላም: the rest reads on.",
+    undrawn: "\u{e000}\u{f8ff}\u0378\u{50000}🫠ሰላም",
+  },
+  {
+    script: "characters no face has, in a Japanese report",
+    language: "ja",
+    name: "佐藤\u{e000}",
+    text: "私用\u{e000}と未割当\u0378と新しい🫠の後も、文は続く。",
+    undrawn: "\u{e000}\u0378🫠",
+  },
+  {
     script: "a very long Latin word",
     language: "en",
     name: "Pneumonoultramicroscopicsilicovolcanoconiosis-Smith",
@@ -120,15 +199,22 @@ function words(file: string): Word[] {
   }));
 }
 
+/** Joiners, variation selectors and tags draw nothing of their own, so poppler has none to read. */
+const unread = (text: string, undrawn = "") =>
+  Array.from(text)
+    .filter((char) => !undrawn.includes(char) && !/\p{Default_Ignorable_Code_Point}/u.test(char))
+    .join("");
+
 /**
  * How poppler reads each script back. Right-to-left words come out in either order. Thai marks
  * and the Devanagari reph come out in the order they are drawn, not the order they are written,
  * and sara am as its two parts: there every letter must come back, as many times as written.
  */
-type ReadBack = "in order" | "either way" | "every letter";
+type ReadBack = "in order" | "either way" | "every letter" | "marks apart";
 function readBack(text: string): ReadBack {
   if (/[\p{sc=Hebrew}\p{sc=Arabic}]/u.test(text)) return "either way";
   if (/[\p{sc=Thai}\p{sc=Devanagari}]/u.test(text)) return "every letter";
+  if (/\p{M}/u.test(unread(text))) return "marks apart";
   return "in order";
 }
 
@@ -139,10 +225,16 @@ function letterCounts(text: string): Map<string, number> {
   return counts;
 }
 
-function expectReadBack(all: string, piece: string): void {
+function expectReadBack(all: string, piece: string, undrawn?: string): void {
   const how = readBack(piece);
   if (how === "in order") {
-    expect(all, piece).toContain(squash(piece));
+    expect(unread(all), piece).toContain(squash(unread(piece, undrawn)));
+  } else if (how === "marks apart") {
+    const bases = (text: string, undrawn?: string) => unread(text, undrawn).normalize("NFD").replace(/\p{M}/gu, "");
+    expect(bases(all), piece).toContain(squash(bases(piece, undrawn)));
+    const found = letterCounts(all);
+    for (const [letter, count] of letterCounts(piece))
+      expect(found.get(letter) ?? 0, `${letter} of ${piece}`).toBeGreaterThanOrEqual(count);
   } else if (how === "either way") {
     for (const word of piece.match(/[\p{sc=Hebrew}\p{sc=Arabic}]+/gu) ?? []) {
       expect(
@@ -174,7 +266,7 @@ describe.each(CASES)("a report with $script", (c) => {
     const file = await writeReport(sampleReportProps(c.language, "deep", row, manuscriptFor(c)), c.script);
 
     const all = squash(pdfPages(file).join(""));
-    for (const piece of [c.text, c.name]) expectReadBack(all, piece);
+    for (const piece of [c.text, c.name]) expectReadBack(all, piece, c.undrawn);
 
     // The header's meta line reads author, then word count, even when the author's name runs right to left.
     const placed = words(file);
@@ -200,7 +292,7 @@ describe.each(CASES)("a report with $script", (c) => {
     expect(fonts.length).toBeGreaterThan(0);
     for (const line of fonts) {
       expect(line, line).toMatch(/ yes yes yes /);
-      expect(line, line).not.toMatch(/Helvetica|Times|Courier/);
+      expect(line, line).not.toMatch(/Helvetica|Times|Courier|Color/);
     }
 
     // No hyphen is drawn where a line breaks between ideographs or kana; no line starts with a

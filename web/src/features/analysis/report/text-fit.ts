@@ -3,6 +3,7 @@
  * PDF library draws it with. The line breaker breaks a word only when it does not; the library
  * has loaded every face of a text's stack by the time it asks.
  */
+import { clusterFace, clusterStarts } from "./cluster-faces";
 import { type Fits, type WordPart, breakWord, followersIn } from "./line-breaks";
 
 /** The part of a loaded face the measure reads. */
@@ -50,7 +51,7 @@ function loadedFaces(fonts: FaceLookup, style: FitStyle): MeasuredFace[] {
   return faces;
 }
 
-/** The width of `text` in points, each character in the first face of the stack that has it. */
+/** The width of `text` in points, each cluster in the face that draws it. */
 export function textWidth(fonts: FaceLookup, style: FitStyle, text: string): number {
   const size = points(style.fontSize, 10);
   const spacing = points(style.letterSpacing, 0);
@@ -68,13 +69,14 @@ export function textWidth(fonts: FaceLookup, style: FitStyle, text: string): num
     }
     run = "";
   };
-  for (const char of text) {
-    const face = faces.find((f) => f.hasGlyphForCodePoint(char.codePointAt(0)!));
+  const starts = clusterStarts(text);
+  for (let i = 0; i + 1 < starts.length; i++) {
+    const face = clusterFace(text, starts[i]!, starts[i + 1]!, faces, runFace ?? null);
     if (face !== runFace) {
       flush();
       runFace = face;
     }
-    run += char;
+    run += text.slice(starts[i], starts[i + 1]);
   }
   flush();
   return width;
