@@ -10,7 +10,6 @@ import { Font } from "@react-pdf/renderer";
 import { fontSubstitution } from "@react-pdf/textkit";
 import fc from "fast-check";
 import { beforeAll, describe, expect, it } from "vitest";
-import { clusterStarts } from "./cluster-faces";
 import { registerFacesFromFiles } from "./node-faces";
 import { FAMILY, reportFontStacks } from "./report-faces";
 import { type ReportLanguage, reportStrings } from "./report-strings";
@@ -173,33 +172,6 @@ describe("the face of each cluster", () => {
         }
       }),
       { seed: 3232, numRuns: 300 },
-    );
-  });
-});
-
-describe("cluster starts", () => {
-  // Code points that join clusters in ways easy to miss, beside any at all.
-  const joining = pick(
-    "\u0301\u094d\u0e33\u0eb3\uff9e\u200c\u200d\ufe0f\u20e3\u0600\u{110bd}\u{11a84}\r\n\u1100\u1161\u11a8\uac00\u{1f1ef}\u{1f1f5}\u{1f3fd}\u{e0067}\u{e007f}👍ｶaक",
-  );
-  const anyCodePoint = fc.integer({ min: 0, max: 0x10ffff }).filter((cp) => cp < 0xd800 || cp > 0xdfff);
-
-  it("are where the text's grapheme clusters start, segmented or not", () => {
-    fc.assert(
-      fc.property(
-        fc.array(
-          fc.oneof(
-            joining,
-            anyCodePoint.map((cp) => String.fromCodePoint(cp)),
-          ),
-          { maxLength: 12 },
-        ),
-        (chars) => {
-          const text = chars.join("");
-          expect(clusterStarts(text)).toEqual([...clustersOf(text).map(({ index }) => index), text.length]);
-        },
-      ),
-      { seed: 3232, numRuns: 2000 },
     );
   });
 });

@@ -6,6 +6,7 @@
  * point of it; failing that, to the first that has its base; failing that, to the stack's first
  * bundled face, which draws its missing-glyph box.
  */
+import { clusterStarts } from "./clusters";
 
 /** A face as the library hands it over; its built-in faces cannot say which characters they have. */
 export interface StackFace {
@@ -22,30 +23,6 @@ interface Run<Face> {
 }
 
 const SOFT_HYPHEN = 0xad;
-
-/**
- * Code points that can join the one before or after into a cluster: marks (variation selectors
- * among them), joiners, Hangul jamo, prepended signs, skin tones, regional indicators, tags and
- * the few spacing marks that are letters (Thai and Lao sara am, halfwidth sound marks). A text
- * without any has one cluster per code point and needs no segmenting.
- */
-const MAY_JOIN =
-  // eslint-disable-next-line no-misleading-character-class -- lone joiners and modifiers are what is matched
-  /[\p{M}\u200c\u200d\u0600-\u0605\u06dd\u070f\u0890\u0891\u08e2\u0d4e\u0e33\u0eb3\u1100-\u11ff\ua960-\ua97f\ud7b0-\ud7ff\uff9e\uff9f\r]|[\u{110bd}\u{110cd}\u{111c2}\u{111c3}\u{113d1}\u{1193f}\u{11941}\u{11a84}-\u{11a89}\u{11d46}\u{11f02}\u{1f1e6}-\u{1f1ff}\u{1f3fb}-\u{1f3ff}\u{e0020}-\u{e007f}]/u;
-
-const graphemes = new Intl.Segmenter(undefined, { granularity: "grapheme" });
-
-/** The offsets at which the text's clusters start, the text's length last. */
-export function clusterStarts(text: string): number[] {
-  const starts: number[] = [];
-  if (MAY_JOIN.test(text)) {
-    for (const { index } of graphemes.segment(text)) starts.push(index);
-  } else {
-    for (let at = 0; at < text.length; at += text.codePointAt(at)! > 0xffff ? 2 : 1) starts.push(at);
-  }
-  starts.push(text.length);
-  return starts;
-}
 
 const bundled = <Face extends StackFace>(face: Face | null | undefined): face is Face =>
   face?.hasGlyphForCodePoint !== undefined;

@@ -5,7 +5,7 @@
  */
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
-import { SINGLE_UNIT_CLUSTERS, type WordPart, breakWord, joinForbiddenBreaks } from "./line-breaks";
+import { type WordPart, breakWord, joinForbiddenBreaks } from "./line-breaks";
 
 const segmenter = new Intl.Segmenter(undefined, { granularity: "grapheme" });
 const clustersOf = (text: string) => Array.from(segmenter.segment(text), ({ segment }) => segment);
@@ -238,19 +238,5 @@ describe("joinForbiddenBreaks", () => {
       { string: "待っ", hyphen: "-" },
       { string: "て", hyphen: null },
     ]);
-  });
-});
-
-describe("text of single-unit clusters", () => {
-  // Every code point of the quick path, alone between letters and doubled, is a cluster of its
-  // own: none is a mark, joiner, prepended sign, regional indicator or Hangul jamo.
-  it("holds only code points the segmenter never joins to a neighbour", () => {
-    const joined: string[] = [];
-    for (let code = 0; code <= 0xffff; code++) {
-      const char = String.fromCharCode(code);
-      if (!SINGLE_UNIT_CLUSTERS.test(char)) continue;
-      if (clustersOf(`a${char}a`).length !== 3 || clustersOf(char + char).length !== 2) joined.push(code.toString(16));
-    }
-    expect(joined).toEqual([]);
   });
 });

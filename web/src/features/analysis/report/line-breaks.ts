@@ -18,6 +18,7 @@
  *   it is wider than the line by itself, and a hyphen is drawn there.
  */
 import { LineBreaker } from "linebreak";
+import { clusterStarts, lastCluster } from "./clusters";
 
 export interface WordPart {
   string: string;
@@ -44,36 +45,11 @@ export const NO_LINE_END = /[「『（([［｛{〔〈《〖〘〚〝‘“«‹]
 const PLAIN_WORD =
   /^[“‘("']?[\p{sc=Latin}\p{sc=Greek}\p{sc=Cyrillic}\p{sc=Armenian}\p{sc=Georgian}\p{sc=Hebrew}\p{sc=Arabic}\p{M}\p{N}]+[,.;:’”')"]*$/u;
 
-const graphemes = new Intl.Segmenter(undefined, { granularity: "grapheme" });
 const dictionaryWords = new Intl.Segmenter("th", { granularity: "word" });
-
-/**
- * Text whose every code unit is a cluster of its own: Latin, Greek, Cyrillic, common
- * punctuation, kana and the common ideographs, without marks, joiners, surrogates or CR. Most
- * of a report is such text, and segmenting it is the line breaker's costliest step.
- */
-export const SINGLE_UNIT_CLUSTERS =
-  /^[\u0020-\u007e\u00a0-\u02ff\u0370-\u0482\u048a-\u052f\u2010-\u2027\u2030-\u205e\u3000-\u3029\u3030-\u303f\u3041-\u3096\u309b-\u30ff\u4e00-\u9fff\uff01-\uff9d]*$/;
-
-/** How many grapheme clusters the text has. */
-export function clusterCount(text: string): number {
-  if (SINGLE_UNIT_CLUSTERS.test(text)) return text.length;
-  return Array.from(graphemes.segment(text)).length;
-}
-
-/** The text's last grapheme cluster ("" for an empty text). */
-function lastCluster(text: string): string {
-  if (text === "") return "";
-  if (SINGLE_UNIT_CLUSTERS.test(text.slice(-2))) return text.slice(-1);
-  return graphemes.segment(text).containing(text.length - 1)!.segment;
-}
 
 /** Offsets between the clusters of `word` (never 0 or its length). */
 function clusterBounds(word: string): number[] {
-  if (SINGLE_UNIT_CLUSTERS.test(word)) return Array.from({ length: Math.max(0, word.length - 1) }, (_, i) => i + 1);
-  const bounds: number[] = [];
-  for (const { index } of graphemes.segment(word)) if (index > 0) bounds.push(index);
-  return bounds;
+  return clusterStarts(word).slice(1, -1);
 }
 
 /** Whether kinsoku allows a break at `at`. */

@@ -30,7 +30,7 @@ import { asAnalysisType } from "../analysis-types";
 import { type SectionKey, shownSections } from "../shown-sections";
 import { CARD_TEXT_WIDTH, KEEP_WHOLE_LIMIT, THREAD_TEXT_WIDTH, tagRowHeight, textHeight } from "./card-height";
 import { drawnValue } from "./drawn-text";
-import { clusterCount } from "./line-breaks";
+import { clusterCount } from "./clusters";
 import { reportFontStacks } from "./report-faces";
 import { type ReportStrings, reportLanguage } from "./report-strings";
 import { PAGE, type ReportStyles, reportStyles } from "./report-styles";

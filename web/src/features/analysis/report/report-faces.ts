@@ -12,7 +12,8 @@
  * Serif throughout. Texts come here composed (NFC), as they are drawn.
  */
 import { type HanFace, hasHan } from "./cjk-coverage";
-import { type WordPart, breakWord, clusterCount } from "./line-breaks";
+import { clusterCount } from "./clusters";
+import { type WordPart, breakWord } from "./line-breaks";
 import type { ReportLanguage } from "./report-strings";
 
 export const FAMILY = {

@@ -3,7 +3,8 @@
  * PDF library draws it with. The line breaker breaks a word only when it does not; the library
  * has loaded every face of a text's stack by the time it asks.
  */
-import { clusterFace, clusterStarts } from "./cluster-faces";
+import { clusterFace } from "./cluster-faces";
+import { clusterStarts } from "./clusters";
 import { type Fits, type WordPart, breakWord, followersIn } from "./line-breaks";
 
 /** The part of a loaded face the measure reads. */

@@ -1,0 +1,41 @@
+/*
+ * Where a text's grapheme clusters lie. Most report text has no character that joins a
+ * neighbour, so each code point is a cluster and nothing needs segmenting: segmenting every
+ * word was the costliest step of laying a report out.
+ */
+
+/**
+ * Code points that can join the one before or after into a cluster: marks (variation selectors
+ * among them), joiners, Hangul jamo, prepended signs, skin tones, regional indicators, tags and
+ * the few spacing letters that join (Thai and Lao sara am, halfwidth sound marks, Kirat Rai
+ * vowel signs). A text
+ * without any has one cluster per code point and needs no segmenting.
+ */
+const MAY_JOIN =
+  // eslint-disable-next-line no-misleading-character-class -- lone joiners and modifiers are what is matched
+  /[\p{M}\u200c\u200d\u0600-\u0605\u06dd\u070f\u0890\u0891\u08e2\u0d4e\u0e33\u0eb3\u1100-\u11ff\ua960-\ua97f\ud7b0-\ud7ff\uff9e\uff9f\r]|[\u{110bd}\u{110cd}\u{111c2}\u{111c3}\u{113d1}\u{1193f}\u{11941}\u{11a84}-\u{11a89}\u{11d46}\u{11f02}\u{16d63}\u{16d67}-\u{16d6a}\u{1f1e6}-\u{1f1ff}\u{1f3fb}-\u{1f3ff}\u{e0020}-\u{e007f}]/u;
+
+const graphemes = new Intl.Segmenter(undefined, { granularity: "grapheme" });
+
+/** The offsets at which the text's clusters start, the text's length last. */
+export function clusterStarts(text: string): number[] {
+  const starts: number[] = [];
+  if (MAY_JOIN.test(text)) {
+    for (const { index } of graphemes.segment(text)) starts.push(index);
+  } else {
+    for (let at = 0; at < text.length; at += text.codePointAt(at)! > 0xffff ? 2 : 1) starts.push(at);
+  }
+  starts.push(text.length);
+  return starts;
+}
+
+/** How many grapheme clusters the text has. */
+export function clusterCount(text: string): number {
+  return clusterStarts(text).length - 1;
+}
+
+/** The text's last grapheme cluster ("" for an empty text). */
+export function lastCluster(text: string): string {
+  if (MAY_JOIN.test(text)) return graphemes.segment(text).containing(text.length - 1)?.segment ?? "";
+  return text.length > 1 && text.codePointAt(text.length - 2)! > 0xffff ? text.slice(-2) : text.slice(-1);
+}
