@@ -1,8 +1,10 @@
 // @vitest-environment node
 import { readFileSync } from "node:fs";
-import { describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
+import { Font } from "@react-pdf/renderer";
 import { REPORT_FONT_FILES, buildReportFonts, reportFontPath } from "../../../../report-fonts";
-import { reportFontStacks } from "./report-faces";
+import { registerFacesFromFiles } from "./node-faces";
+import { FAMILY, reportFontStacks } from "./report-faces";
 
 describe("reportFontStacks", () => {
   const latin = ["Charter", "Report Symbols"];
@@ -87,6 +89,23 @@ describe("the report's font files", () => {
       const head = [...readFileSync(reportFontPath(id)).subarray(0, 4)];
       const kind = REPORT_FONT_FILES[id].endsWith(".otf") ? [0x4f, 0x54, 0x54, 0x4f] : [0, 1, 0, 0];
       expect(head).toEqual(kind);
+    },
+  );
+});
+
+describe("registered faces", () => {
+  beforeAll(registerFacesFromFiles);
+
+  // A file registered for two styles is read once, so it is also embedded once.
+  it.each([FAMILY.symbols, FAMILY.emoji, FAMILY.notoSc, FAMILY.hebrew])(
+    "%s reads its file once for upright and italic text",
+    async (fontFamily) => {
+      const [upright, italic] = (["normal", "italic"] as const).map((fontStyle) =>
+        Font.getFont({ fontFamily, fontWeight: 400, fontStyle }),
+      );
+      await Promise.all([upright!.load(), italic!.load()]);
+      expect(italic!.data).not.toBeNull();
+      expect(italic!.data).toBe(upright!.data);
     },
   );
 });

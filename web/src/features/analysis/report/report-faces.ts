@@ -73,10 +73,39 @@ interface FaceEntry {
   fontStyle: "normal" | "italic";
 }
 
+/** A registered face file as the PDF library keeps it. */
+interface FaceSource {
+  src: string;
+  data: unknown;
+  load(): Promise<void>;
+}
+
 /** The part of the PDF library's font store the report uses. */
 export interface FontRegistry {
   register(options: { family: string; fonts: FaceEntry[] }): void;
   registerHyphenationCallback(callback: (word: string) => WordPart[]): void;
+  getRegisteredFonts(): Record<string, { sources: FaceSource[] }>;
+}
+
+/**
+ * Entries of one file (a face that also answers for italic) share the first entry's load: the
+ * library would fetch, read and embed the file once for each.
+ */
+function shareLoads(fonts: FontRegistry): void {
+  const owners = new Map<string, FaceSource>();
+  for (const { sources } of Object.values(fonts.getRegisteredFonts())) {
+    for (const source of sources) {
+      const owner = owners.get(source.src);
+      if (!owner) {
+        owners.set(source.src, source);
+        continue;
+      }
+      source.load = async () => {
+        await owner.load();
+        source.data = owner.data;
+      };
+    }
+  }
 }
 
 const face = (src: string, fontWeight: number, fontStyle: FaceEntry["fontStyle"] = "normal"): FaceEntry => ({
@@ -122,6 +151,7 @@ export function registerReportFaces(fonts: FontRegistry, src: FaceSources): void
     [FAMILY.emoji, singleFace(src.emoji)],
   ];
   for (const [family, entries] of families) fonts.register({ family, fonts: entries });
+  shareLoads(fonts);
   // Every report text brings line breaks for its own width; this is for any other.
   fonts.registerHyphenationCallback((word) => breakWord(word, (piece) => clusterCount(piece) <= FALLBACK_CLUSTERS));
 }
