@@ -186,24 +186,25 @@ describe("the time an export may take", () => {
 });
 
 describe("warming up", () => {
-  it("starts the worker once and asks for each language's faces once", () => {
-    mod.warmReportWorker("de");
-    mod.warmReportWorker("de");
-    mod.warmReportWorker("ja");
+  const warmed = (worker: FakeWorker) =>
+    worker.posted.map((r) => (r.kind === "warm" ? `warm:${r.manuscript.title}:${r.row.id}` : r.kind));
+
+  it("starts the worker once and warms each shown analysis once", () => {
+    const [deep, structural] = [sampleRow("en", "deep"), { ...sampleRow("en", "structural"), id: "99" }];
+    mod.warmReportWorker(manuscript("A"), deep);
+    mod.warmReportWorker(manuscript("A"), deep);
+    mod.warmReportWorker(manuscript("A"), structural);
     start("A");
     expect(FakeWorker.made).toHaveLength(1);
-    expect(FakeWorker.made[0]!.posted.map((r) => r.kind + (r.kind === "warm" ? `:${r.languageCode}` : ""))).toEqual([
-      "warm:de",
-      "warm:ja",
-      "render",
-    ]);
+    expect(warmed(FakeWorker.made[0]!)).toEqual([`warm:A:${deep.id}`, "warm:A:99", "render"]);
   });
 
   it("warms a fresh worker after the warmed one died", () => {
-    mod.warmReportWorker("de");
+    const row = sampleRow("en", "deep");
+    mod.warmReportWorker(manuscript("A"), row);
     FakeWorker.made[0]!.die();
-    mod.warmReportWorker("de");
+    mod.warmReportWorker(manuscript("A"), row);
     expect(FakeWorker.made).toHaveLength(2);
-    expect(FakeWorker.made[1]!.posted).toEqual([{ kind: "warm", languageCode: "de" }]);
+    expect(warmed(FakeWorker.made[1]!)).toEqual([`warm:A:${row.id}`]);
   });
 });

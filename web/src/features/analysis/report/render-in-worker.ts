@@ -8,6 +8,7 @@
  */
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
 import type { RenderAnswer, WorkerRequest } from "./report-worker";
+import { rowTextLength } from "./row-length";
 
 export interface RenderedReport {
   bytes: Uint8Array;
@@ -29,8 +30,7 @@ export const BASE_TIMEOUT_MS = 60_000;
 export const TIMEOUT_MS_PER_KB = 40;
 
 export function renderTimeout(row: AnalysisCache): number {
-  const chars = Object.values(row).reduce((sum, value) => sum + (typeof value === "string" ? value.length : 0), 0);
-  return BASE_TIMEOUT_MS + Math.ceil(chars / 1024) * TIMEOUT_MS_PER_KB;
+  return BASE_TIMEOUT_MS + Math.ceil(rowTextLength(row) / 1024) * TIMEOUT_MS_PER_KB;
 }
 
 interface Held {
@@ -48,7 +48,7 @@ class ReportWorker {
     name: "report",
   });
   private readonly held = new Map<number, Held>();
-  private readonly warmed = new Set<string | null>();
+  private readonly warmed = new Set<string>();
 
   constructor(private readonly ended: (worker: ReportWorker) => void) {
     this.worker.onmessage = ({ data }: MessageEvent<RenderAnswer>) => this.settle(data);
@@ -68,10 +68,11 @@ class ReportWorker {
     });
   }
 
-  warm(languageCode: string | null): void {
-    if (this.warmed.has(languageCode)) return;
-    this.warmed.add(languageCode);
-    this.post({ kind: "warm", languageCode });
+  warm(manuscript: Manuscript, row: AnalysisCache): void {
+    const key = `${manuscript.id} ${row.id}`;
+    if (this.warmed.has(key)) return;
+    this.warmed.add(key);
+    this.post({ kind: "warm", manuscript, row });
   }
 
   private post(request: WorkerRequest): void {
@@ -116,7 +117,7 @@ export function renderReport(manuscript: Manuscript, row: AnalysisCache): Promis
   return reportWorker().render(manuscript, row);
 }
 
-/** Starts the worker if none runs and has it load the library and the faces of reports in the language. */
-export function warmReportWorker(languageCode: string | null): void {
-  reportWorker().warm(languageCode);
+/** Starts the worker if none runs and has it ready the export of the analysis: the library, its faces, its layout. */
+export function warmReportWorker(manuscript: Manuscript, row: AnalysisCache): void {
+  reportWorker().warm(manuscript, row);
 }
