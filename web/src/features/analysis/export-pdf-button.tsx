@@ -16,7 +16,7 @@ export function ExportPdfButton({ manuscript, row, setError }: ExportPdfButtonPr
   const { t } = useTranslation();
   const { exporting, exportReportPdf } = useReportExport({ manuscript, row }, setError);
   // The button shows with a result: the moment to ready the export behind it.
-  useReportWarmUp(manuscript, row);
+  useReportWarmUp(manuscript !== null && row !== null, manuscript?.language_code ?? null);
   return (
     <button
       type="button"

@@ -186,25 +186,24 @@ describe("the time an export may take", () => {
 });
 
 describe("warming up", () => {
-  const warmed = (worker: FakeWorker) =>
-    worker.posted.map((r) => (r.kind === "warm" ? `warm:${r.manuscript.title}:${r.row.id}` : r.kind));
-
-  it("starts the worker once and warms each shown analysis once", () => {
-    const [deep, structural] = [sampleRow("en", "deep"), { ...sampleRow("en", "structural"), id: "99" }];
-    mod.warmReportWorker(manuscript("A"), deep);
-    mod.warmReportWorker(manuscript("A"), deep);
-    mod.warmReportWorker(manuscript("A"), structural);
+  it("starts the worker once and asks for each language's faces once", () => {
+    mod.warmReportWorker("de");
+    mod.warmReportWorker("de");
+    mod.warmReportWorker("ja");
     start("A");
     expect(FakeWorker.made).toHaveLength(1);
-    expect(warmed(FakeWorker.made[0]!)).toEqual([`warm:A:${deep.id}`, "warm:A:99", "render"]);
+    expect(FakeWorker.made[0]!.posted.map((r) => r.kind + (r.kind === "warm" ? `:${r.languageCode}` : ""))).toEqual([
+      "warm:de",
+      "warm:ja",
+      "render",
+    ]);
   });
 
   it("warms a fresh worker after the warmed one died", () => {
-    const row = sampleRow("en", "deep");
-    mod.warmReportWorker(manuscript("A"), row);
+    mod.warmReportWorker("de");
     FakeWorker.made[0]!.die();
-    mod.warmReportWorker(manuscript("A"), row);
+    mod.warmReportWorker("de");
     expect(FakeWorker.made).toHaveLength(2);
-    expect(warmed(FakeWorker.made[1]!)).toEqual([`warm:A:${row.id}`]);
+    expect(FakeWorker.made[1]!.posted).toEqual([{ kind: "warm", languageCode: "de" }]);
   });
 });

@@ -8,7 +8,6 @@
  */
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
 import type { RenderAnswer, WorkerRequest } from "./report-worker";
-import { rowTextLength } from "./row-length";
 
 export interface RenderedReport {
   bytes: Uint8Array;
@@ -30,7 +29,8 @@ export const BASE_TIMEOUT_MS = 60_000;
 export const TIMEOUT_MS_PER_KB = 40;
 
 export function renderTimeout(row: AnalysisCache): number {
-  return BASE_TIMEOUT_MS + Math.ceil(rowTextLength(row) / 1024) * TIMEOUT_MS_PER_KB;
+  const chars = Object.values(row).reduce((sum, value) => sum + (typeof value === "string" ? value.length : 0), 0);
+  return BASE_TIMEOUT_MS + Math.ceil(chars / 1024) * TIMEOUT_MS_PER_KB;
 }
 
 interface Held {
@@ -48,7 +48,7 @@ class ReportWorker {
     name: "report",
   });
   private readonly held = new Map<number, Held>();
-  private readonly warmed = new Set<string>();
+  private readonly warmed = new Set<string | null>();
 
   constructor(private readonly ended: (worker: ReportWorker) => void) {
     this.worker.onmessage = ({ data }: MessageEvent<RenderAnswer>) => this.settle(data);
@@ -68,11 +68,10 @@ class ReportWorker {
     });
   }
 
-  warm(manuscript: Manuscript, row: AnalysisCache): void {
-    const key = `${manuscript.id} ${row.id}`;
-    if (this.warmed.has(key)) return;
-    this.warmed.add(key);
-    this.post({ kind: "warm", manuscript, row });
+  warm(languageCode: string | null): void {
+    if (this.warmed.has(languageCode)) return;
+    this.warmed.add(languageCode);
+    this.post({ kind: "warm", languageCode });
   }
 
   private post(request: WorkerRequest): void {
@@ -117,7 +116,7 @@ export function renderReport(manuscript: Manuscript, row: AnalysisCache): Promis
   return reportWorker().render(manuscript, row);
 }
 
-/** Starts the worker if none runs and has it ready the export of the analysis: the library, its faces, its layout. */
-export function warmReportWorker(manuscript: Manuscript, row: AnalysisCache): void {
-  reportWorker().warm(manuscript, row);
+/** Starts the worker if none runs and has it load the library and the faces of reports in the language. */
+export function warmReportWorker(languageCode: string | null): void {
+  reportWorker().warm(languageCode);
 }

@@ -12,7 +12,6 @@ import { ReportDocument } from "./report-document";
 import { reportProps } from "./report-props";
 import { pickReportStrings, reportLanguage } from "./report-strings";
 import { reportStyles } from "./report-styles";
-import { rowTextLength } from "./row-length";
 
 registerReportFaces(Font, PAGE_FACES);
 
@@ -43,19 +42,13 @@ const DISPLAY_FACES = [{ fontWeight: 600, fontStyle: "normal" }] as const;
 /** Enough text for the layout code to run long enough to be compiled, yet a small part of a report's time. */
 const WARM_PAGES = 3;
 
-/** An analysis up to this size (a few pages, a fraction of a second) is laid out whole by the warm-up. */
-export const WHOLE_WARM_UP_CHARS = 16_000;
-
 /**
- * Readies the worker for the export of an analysis: fetches and reads the faces every report in
- * its language draws its fixed texts with, then, unless `stillIdle` says an export has come
- * meanwhile (it would wait for this), lays out and writes a few pages in the report's styles and
- * drops them, so the layout engine is loaded and its code compiled by the first export. A short
- * analysis is then also laid out and written whole and dropped: the export finds the very code
- * paths of its layout compiled.
+ * Readies the worker for the first export of a report in the language: fetches and reads the
+ * faces every such report draws its fixed texts with, then, unless `stillIdle` says an export
+ * has come meanwhile (it would wait for this), lays out and writes a few pages in the report's
+ * styles and drops them, so the layout engine is loaded and its code compiled by the first export.
  */
-export async function warmReport(manuscript: Manuscript, row: AnalysisCache, stillIdle: () => boolean): Promise<void> {
-  const languageCode = manuscript.language_code;
+export async function warmReport(languageCode: string | null, stillIdle: () => boolean): Promise<void> {
   const strings = pickReportStrings(languageCode);
   const texts = Object.values(strings);
   const stacks = reportFontStacks(reportLanguage(languageCode), texts.join("\n"));
@@ -87,5 +80,4 @@ export async function warmReport(manuscript: Manuscript, row: AnalysisCache, sti
     </Page>
   ));
   await pdf(<Document>{pages}</Document>).toBlob();
-  if (rowTextLength(row) <= WHOLE_WARM_UP_CHARS && stillIdle()) await renderReport(manuscript, row);
 }

@@ -1,8 +1,6 @@
 import { renderHook } from "@testing-library/react";
-import type { AnalysisCache } from "@/lib/bridge/records";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { useReportWarmUp } from "./report-warm-up";
-import { sampleManuscript, sampleRow } from "./report-samples";
 
 const warm = vi.hoisted(() => vi.fn());
 vi.mock("./render-in-worker", () => ({ warmReportWorker: warm }));
@@ -29,37 +27,29 @@ function idleQueue() {
 }
 
 describe("useReportWarmUp", () => {
-  it("warms the worker for the shown result only once the page is idle", () => {
+  it("warms the worker for the shown result's language only once the page is idle", () => {
     const idle = idleQueue();
-    const [manuscript, deep, structural] = [
-      sampleManuscript("de"),
-      sampleRow("de", "deep"),
-      sampleRow("de", "structural"),
-    ];
-    const { rerender, unmount } = renderHook(({ row }) => useReportWarmUp(manuscript, row), {
-      initialProps: { row: null as AnalysisCache | null },
+    const { rerender, unmount } = renderHook(({ shown, code }) => useReportWarmUp(shown, code), {
+      initialProps: { shown: false, code: "de" as string | null },
     });
     idle.run();
     expect(warm).not.toHaveBeenCalled();
 
-    rerender({ row: deep });
+    rerender({ shown: true, code: "de" });
     // Never while the screen renders.
     expect(warm).not.toHaveBeenCalled();
     idle.run();
-    expect(warm.mock.calls).toEqual([[manuscript, deep]]);
+    expect(warm.mock.calls).toEqual([["de"]]);
 
-    rerender({ row: structural });
+    rerender({ shown: true, code: null });
     idle.run();
-    expect(warm.mock.calls).toEqual([
-      [manuscript, deep],
-      [manuscript, structural],
-    ]);
+    expect(warm.mock.calls).toEqual([["de"], [null]]);
     unmount();
   });
 
   it("does not warm for a screen left before the page was idle", () => {
     const idle = idleQueue();
-    const { unmount } = renderHook(() => useReportWarmUp(sampleManuscript("en"), sampleRow("en", "deep")));
+    const { unmount } = renderHook(() => useReportWarmUp(true, "en"));
     unmount();
     idle.run();
     expect(warm).not.toHaveBeenCalled();
@@ -68,10 +58,9 @@ describe("useReportWarmUp", () => {
   it("waits a moment instead where the browser has no idle callbacks", () => {
     vi.useFakeTimers();
     vi.stubGlobal("requestIdleCallback", undefined);
-    const [manuscript, row] = [sampleManuscript("ja"), sampleRow("ja", "deep")];
-    renderHook(() => useReportWarmUp(manuscript, row));
+    renderHook(() => useReportWarmUp(true, "ja"));
     expect(warm).not.toHaveBeenCalled();
     vi.advanceTimersByTime(1_000);
-    expect(warm.mock.calls).toEqual([[manuscript, row]]);
+    expect(warm.mock.calls).toEqual([["ja"]]);
   });
 });

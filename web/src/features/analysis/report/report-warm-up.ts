@@ -1,10 +1,10 @@
 /*
  * Readies the report worker while the writer reads a result, so the first export does not pay
- * for starting it: once the page is idle, the worker starts, loads its script, the PDF library
- * and the faces, and lays the report out once. Nothing of it runs on the screen's first paint.
+ * for starting it: once the page is idle, the worker starts and loads its script, the PDF
+ * library and the faces of the manuscript's report language. Nothing of it runs on the screen's
+ * first paint.
  */
 import { useEffect } from "react";
-import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
 import { warmReportWorker } from "./render-in-worker";
 
 /** How long the warm-up waits for an idle moment at most, and the wait where idle callbacks are missing. */
@@ -21,10 +21,10 @@ export function whenIdle(task: () => void): () => void {
   return () => clearTimeout(timer);
 }
 
-/** While a result is shown, warms the report worker for its export. */
-export function useReportWarmUp(manuscript: Manuscript | null, row: AnalysisCache | null): void {
+/** While a result is shown, warms the report worker for the manuscript's language. */
+export function useReportWarmUp(shown: boolean, languageCode: string | null): void {
   useEffect(() => {
-    if (!manuscript || !row) return;
-    return whenIdle(() => warmReportWorker(manuscript, row));
-  }, [manuscript, row]);
+    if (!shown) return;
+    return whenIdle(() => warmReportWorker(languageCode));
+  }, [shown, languageCode]);
 }

@@ -56,12 +56,12 @@ describe("the report worker", () => {
     expect(byId.get(9)).toEqual({ answer: { id: 9, ok: false, failure: "Failed to fetch font" }, transfer: [] });
   });
 
-  it("warms up only while no export has come", () => {
+  it("lays out its warm-up pages only while no export has come", () => {
     library.renderReport.mockResolvedValue({ pdf: new Blob(["x"]), typeLabel: "deep" });
     library.warmReport.mockResolvedValue(undefined);
     const { send } = worker();
-    send({ kind: "warm", manuscript: sampleManuscript("de"), row: sampleRow("de", "deep") });
-    const [, , stillIdle] = library.warmReport.mock.calls.at(-1)! as [Manuscript, AnalysisCache, () => boolean];
+    send({ kind: "warm", languageCode: "de" });
+    const [, stillIdle] = library.warmReport.mock.calls.at(-1)! as [string, () => boolean];
     expect(stillIdle()).toBe(true);
     send(render(1, "A"));
     expect(stillIdle()).toBe(false);

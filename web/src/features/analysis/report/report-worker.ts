@@ -1,9 +1,8 @@
 /*
  * The report worker: lays out and writes reports off the page's thread. Each render request
  * carries the id of the export that sent it, and its answer carries the same id, so however
- * many exports the worker holds, each gets its own report. A warm-up request readies the PDF
- * library (with this script), the faces and the layout for an analysis ahead of its export; it
- * has no answer.
+ * many exports the worker holds, each gets its own report. A warm-up request loads the PDF
+ * library (with this script) and a language's faces ahead of the first export; it has no answer.
  */
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
 import { failureText } from "@/lib/bridge/transport";
@@ -11,7 +10,7 @@ import { renderReport, warmReport } from "./render-report";
 
 export type WorkerRequest =
   | { kind: "render"; id: number; manuscript: Manuscript; row: AnalysisCache }
-  | { kind: "warm"; manuscript: Manuscript; row: AnalysisCache };
+  | { kind: "warm"; languageCode: string | null };
 
 export type RenderAnswer =
   { id: number; ok: true; bytes: ArrayBuffer; typeLabel: string } | { id: number; ok: false; failure: string };
@@ -37,7 +36,7 @@ export function serveReports(scope: WorkerScope): void {
   scope.onmessage = ({ data }) => {
     if (data.kind === "warm") {
       // A face that fails to load now is tried again by the export that needs it.
-      void warmReport(data.manuscript, data.row, () => !exported).catch(() => undefined);
+      void warmReport(data.languageCode, () => !exported).catch(() => undefined);
       return;
     }
     exported = true;
