@@ -8,8 +8,7 @@
  * Code points that can join the one before or after into a cluster: marks (variation selectors
  * among them), joiners, Hangul jamo, prepended signs, skin tones, regional indicators, tags and
  * the few spacing letters that join (Thai and Lao sara am, halfwidth sound marks, Kirat Rai
- * vowel signs). A text
- * without any has one cluster per code point and needs no segmenting.
+ * vowel signs). A text without any has one cluster per code point and needs no segmenting.
  */
 const MAY_JOIN =
   // eslint-disable-next-line no-misleading-character-class -- lone joiners and modifiers are what is matched
