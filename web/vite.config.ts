@@ -2,8 +2,8 @@
 import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vite";
-import { charterTtf } from "./charter-ttf.js";
-import { reportFonts } from "./report-fonts.js";
+import { charterTtf } from "./src/features/analysis/report/typesetting/build/charter-ttf.js";
+import { reportFonts } from "./src/features/analysis/report/typesetting/build/report-fonts.js";
 
 export default defineConfig({
   plugins: [react(), charterTtf(), reportFonts()],
@@ -12,12 +12,16 @@ export default defineConfig({
       { find: "@", replacement: fileURLToPath(new URL("./src", import.meta.url)) },
       {
         find: "@react-pdf/hyphenate/en-us",
-        replacement: fileURLToPath(new URL("./src/features/analysis/report/library-hyphenation.ts", import.meta.url)),
+        replacement: fileURLToPath(
+          new URL("./src/features/analysis/report/typesetting/library-hyphenation.ts", import.meta.url),
+        ),
       },
       // Only the bare name: the stand-in reaches the library's own module by its file.
       {
         find: /^@react-pdf\/textkit$/,
-        replacement: fileURLToPath(new URL("./src/features/analysis/report/library-textkit.ts", import.meta.url)),
+        replacement: fileURLToPath(
+          new URL("./src/features/analysis/report/typesetting/library-textkit.ts", import.meta.url),
+        ),
       },
     ],
   },

@@ -11,7 +11,7 @@ import { existsSync, readFileSync, rmSync } from "node:fs";
 import type { Page, Request } from "@playwright/test";
 import { answerNextDialog, expect, type Host, queueCloudReply, signIn, test } from "../e2e/host";
 import { backEnd, importDirectly, reopenLibrary, sampleDocx } from "../e2e/manuscripts";
-import { NOVEL_SIZE, sampleRow } from "../src/features/analysis/report/report-samples";
+import { NOVEL_SIZE, sampleRow } from "../src/features/analysis/report/document/report-samples";
 
 type Probe = { longTasks: number[]; clickedAt: number };
 

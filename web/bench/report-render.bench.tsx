@@ -9,9 +9,9 @@
  */
 import { renderToBuffer } from "@react-pdf/renderer";
 import { bench, describe } from "vitest";
-import { registerFacesFromFiles } from "../src/features/analysis/report/node-faces";
-import { ReportDocument } from "../src/features/analysis/report/report-document";
-import { NOVEL_SIZE, sampleReportProps, sampleRow } from "../src/features/analysis/report/report-samples";
+import { registerFacesFromFiles } from "../src/features/analysis/report/typesetting/node-faces";
+import { ReportDocument } from "../src/features/analysis/report/document/report-document";
+import { NOVEL_SIZE, sampleReportProps, sampleRow } from "../src/features/analysis/report/document/report-samples";
 
 registerFacesFromFiles();
 

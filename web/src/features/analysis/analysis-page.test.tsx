@@ -13,7 +13,7 @@ import { AnalysisPage } from "./analysis-page";
 import { MANUSCRIPT, analysisRow } from "./test-rows";
 
 // The PDF library stays out of these tests: the report renders as a few bytes.
-vi.mock("./report/render-in-worker", () => ({
+vi.mock("./report/worker/render-in-worker", () => ({
   renderReport: async () => ({ bytes: new TextEncoder().encode("%PDF-1.3"), typeLabel: "Standard Analysis" }),
   warmReportWorker: () => undefined,
 }));

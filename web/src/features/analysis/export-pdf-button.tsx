@@ -2,8 +2,8 @@
 import { useTranslation } from "react-i18next";
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
 import type { Notice } from "@/lib/i18n/notice";
-import { useReportExport } from "./report/export-report-pdf";
-import { useReportWarmUp } from "./report/report-warm-up";
+import { useReportExport } from "./report/worker/export-report-pdf";
+import { useReportWarmUp } from "./report/worker/report-warm-up";
 
 export interface ExportPdfButtonProps {
   manuscript: Manuscript | null;

@@ -1,8 +1,8 @@
 /* The report faces registered from the build's font files, for rendering reports under Node (tests, benchmark). */
 import { join } from "node:path";
 import { Font } from "@react-pdf/renderer";
-import { CHARTER_TTF_DIR, convertCharter } from "../../../../charter-ttf";
-import { type FontId, REPORT_FONT_FILES, buildReportFonts, reportFontPath } from "../../../../report-fonts";
+import { CHARTER_TTF_DIR, convertCharter } from "./build/charter-ttf";
+import { type FontId, REPORT_FONT_FILES, buildReportFonts, reportFontPath } from "./build/report-fonts";
 import { registerReportFaces } from "./report-faces";
 
 export function registerFacesFromFiles(): void {

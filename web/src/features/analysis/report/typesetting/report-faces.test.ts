@@ -2,7 +2,7 @@
 import { readFileSync } from "node:fs";
 import { beforeAll, describe, expect, it } from "vitest";
 import { Font } from "@react-pdf/renderer";
-import { REPORT_FONT_FILES, buildReportFonts, reportFontPath } from "../../../../report-fonts";
+import { REPORT_FONT_FILES, buildReportFonts, reportFontPath } from "./build/report-fonts";
 import { registerFacesFromFiles } from "./node-faces";
 import { FAMILY, reportFontStacks } from "./report-faces";
 

@@ -5,7 +5,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { renderToBuffer } from "@react-pdf/renderer";
 import { afterAll, beforeAll } from "vitest";
-import { registerFacesFromFiles } from "./node-faces";
+import { registerFacesFromFiles } from "../typesetting/node-faces";
 import { ReportDocument, type ReportDocumentProps } from "./report-document";
 
 /**

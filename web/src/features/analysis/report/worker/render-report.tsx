@@ -6,12 +6,12 @@
  */
 import { Document, Font, Page, Text, View, pdf } from "@react-pdf/renderer";
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
-import { PAGE_FACES } from "./page-faces";
-import { registerReportFaces, reportFontStacks } from "./report-faces";
-import { ReportDocument } from "./report-document";
-import { reportProps } from "./report-props";
-import { pickReportStrings, reportLanguage } from "./report-strings";
-import { reportStyles } from "./report-styles";
+import { PAGE_FACES } from "../typesetting/page-faces";
+import { registerReportFaces, reportFontStacks } from "../typesetting/report-faces";
+import { ReportDocument } from "../document/report-document";
+import { reportProps } from "../document/report-props";
+import { pickReportStrings, reportLanguage } from "../document/report-strings";
+import { reportStyles } from "../document/report-styles";
 
 registerReportFaces(Font, PAGE_FACES);
 

@@ -9,10 +9,10 @@ import { execFileSync } from "node:child_process";
 import { describe, expect, it } from "vitest";
 import type { Manuscript } from "@/lib/bridge/records";
 import { NO_LINE_END, NO_LINE_START } from "./line-breaks";
-import { pdfPages, reportFiles, squash } from "./read-back";
-import { sampleManuscript, sampleReportProps, sampleRow } from "./report-samples";
-import type { ReportLanguage } from "./report-strings";
-import { PAGE } from "./report-styles";
+import { pdfPages, reportFiles, squash } from "../document/read-back";
+import { sampleManuscript, sampleReportProps, sampleRow } from "../document/report-samples";
+import type { ReportLanguage } from "../document/report-strings";
+import { PAGE } from "../document/report-styles";
 
 const ZH_PARAGRAPH =
   "她在港口边的旧仓库里找到了那封没有寄出的信，信纸已经发黄，墨迹却依然清晰，仿佛写信的人昨天才放下笔。" +

@@ -7,14 +7,13 @@
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import type { Plugin } from "vite";
+import { NODE_MODULES } from "./node-modules";
 
 export const CHARTER_FACES = ["charter_regular", "charter_italic", "charter_bold", "charter_bold_italic"] as const;
 
-const here = fileURLToPath(new URL(".", import.meta.url));
-const sourceDir = join(here, "node_modules", "charter-webfont", "fonts");
-export const CHARTER_TTF_DIR = join(here, "node_modules", ".cache", "charter-ttf");
+const sourceDir = join(NODE_MODULES, "charter-webfont", "fonts");
+export const CHARTER_TTF_DIR = join(NODE_MODULES, ".cache", "charter-ttf");
 
 function isFresh(target: string, source: string): boolean {
   return existsSync(target) && statSync(target).mtimeMs >= statSync(source).mtimeMs;

@@ -5,14 +5,14 @@ import type { RawBody } from "@/lib/bridge/transport";
 import type { Notice } from "@/lib/i18n/notice";
 import { installFakeTransport } from "@/test/fake-transport";
 import { type ExportErrorKey, exportErrorKey, exportReportPdf, useReportExport } from "./export-report-pdf";
-import { sampleManuscript, sampleRow } from "./report-samples";
+import { sampleManuscript, sampleRow } from "../document/report-samples";
 import { type RenderAnswer, type WorkerRequest, answerRequest } from "./report-worker";
 
 const render = vi.hoisted(() => vi.fn());
 // The PDF library is left out; the report's properties are made as the real module makes them,
 // and the worker answers as the real one does, only in the page.
 vi.mock("./render-report", async () => {
-  const { reportProps } = await import("./report-props");
+  const { reportProps } = await import("../document/report-props");
   return {
     renderReport: async (manuscript: Manuscript, row: AnalysisCache) => {
       const props = reportProps(manuscript, row);

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
 import { type RenderAnswer, type WorkerRequest, serveReports } from "./report-worker";
-import { sampleManuscript, sampleRow } from "./report-samples";
+import { sampleManuscript, sampleRow } from "../document/report-samples";
 
 const library = vi.hoisted(() => ({
   renderReport: vi.fn(),

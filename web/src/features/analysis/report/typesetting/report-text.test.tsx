@@ -9,10 +9,10 @@
 import { execFileSync } from "node:child_process";
 import { describe, expect, it } from "vitest";
 import type { AnalysisCache } from "@/lib/bridge/records";
-import { reportFiles } from "./read-back";
-import { reportText } from "./report-document";
-import { sampleManuscript, sampleReportProps, sampleRow } from "./report-samples";
-import { type ReportLanguage, reportStrings } from "./report-strings";
+import { reportFiles } from "../document/read-back";
+import { reportText } from "../document/report-document";
+import { sampleManuscript, sampleReportProps, sampleRow } from "../document/report-samples";
+import { type ReportLanguage, reportStrings } from "../document/report-strings";
 
 const writeReport = reportFiles();
 

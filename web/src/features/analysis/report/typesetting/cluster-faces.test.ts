@@ -12,7 +12,7 @@ import fc from "fast-check";
 import { beforeAll, describe, expect, it } from "vitest";
 import { registerFacesFromFiles } from "./node-faces";
 import { FAMILY, reportFontStacks } from "./report-faces";
-import { type ReportLanguage, reportStrings } from "./report-strings";
+import { type ReportLanguage, reportStrings } from "../document/report-strings";
 
 const LANGUAGES = Object.keys(reportStrings) as ReportLanguage[];
 

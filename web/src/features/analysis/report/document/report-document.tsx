@@ -25,16 +25,16 @@ import {
   recordItems,
   text,
   textList,
-} from "../parse-analysis-cache";
-import { asAnalysisType } from "../analysis-types";
-import { type SectionKey, shownSections } from "../shown-sections";
+} from "../../parse-analysis-cache";
+import { asAnalysisType } from "../../analysis-types";
+import { type SectionKey, shownSections } from "../../shown-sections";
 import { CARD_TEXT_WIDTH, KEEP_WHOLE_LIMIT, THREAD_TEXT_WIDTH, tagRowHeight, textHeight } from "./card-height";
-import { drawnValue } from "./drawn-text";
-import { clusterCount } from "./clusters";
-import { reportFontStacks } from "./report-faces";
+import { drawnValue } from "../typesetting/drawn-text";
+import { clusterCount } from "../typesetting/clusters";
+import { reportFontStacks } from "../typesetting/report-faces";
 import { type ReportStrings, reportLanguage } from "./report-strings";
 import { PAGE, type ReportStyles, reportStyles } from "./report-styles";
-import { lineBreaks, lineFits, textWidth } from "./text-fit";
+import { lineBreaks, lineFits, textWidth } from "../typesetting/text-fit";
 
 export type ReportDocumentProps = ParsedAnalysis & {
   manuscript: Pick<Manuscript, "title" | "author" | "word_count" | "language_code">;

@@ -14,7 +14,7 @@
 import { type HanFace, hasHan } from "./cjk-coverage";
 import { clusterCount } from "./clusters";
 import { type WordPart, breakWord } from "./line-breaks";
-import type { ReportLanguage } from "./report-strings";
+import type { ReportLanguage } from "../document/report-strings";
 
 export const FAMILY = {
   charter: "Charter",

@@ -1,6 +1,6 @@
 /* What a report is made of: the parsed row, the string set of the manuscript's language, the type's label. */
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
-import { parseAnalysisCache } from "../parse-analysis-cache";
+import { parseAnalysisCache } from "../../parse-analysis-cache";
 import type { ReportDocumentProps } from "./report-document";
 import { pickReportStrings, reportTypeLabel } from "./report-strings";
 

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
 import type { RenderAnswer, WorkerRequest } from "./report-worker";
-import { sampleManuscript, sampleRow } from "./report-samples";
+import { sampleManuscript, sampleRow } from "../document/report-samples";
 
 /** A worker that answers only when the test says so. */
 class FakeWorker {

@@ -25,13 +25,12 @@
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, readFileSync, renameSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import type { Plugin } from "vite";
+import { NODE_MODULES } from "./node-modules";
 
-const here = fileURLToPath(new URL(".", import.meta.url));
-export const REPORT_FONT_DIR = join(here, "node_modules", ".cache", "report-fonts");
+export const REPORT_FONT_DIR = join(NODE_MODULES, ".cache", "report-fonts");
 
-const FRAUNCES = join(here, "node_modules", "@fontsource", "fraunces");
+const FRAUNCES = join(NODE_MODULES, "@fontsource", "fraunces");
 const DEJAVU_SERIF = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
 const PARATYPE = "/usr/share/fonts/truetype/paratype";
 const NOTO_SERIF_CJK = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc";
