@@ -32,7 +32,9 @@ export interface FaceSources {
   charterBoldItalic: string;
   fraunces600: string;
   symbols: string;
+  symbolsBold: string;
   symbolsSans: string;
+  symbolsSansBold: string;
   ptSerif400: string;
   ptSerif700: string;
   ptSerif400Italic: string;
@@ -117,7 +119,7 @@ const singleFace = (name: FaceName, fontWeight = 400): FamilyFile[] => [
   face(name, fontWeight, "italic"),
 ];
 
-/** Regular and bold, each also answering for its italic (these scripts have no italic). */
+/** Regular and bold, each also answering for its italic (these faces have no italic). */
 const twoWeights = (regular: FaceName, bold: FaceName): FamilyFile[] => [
   ...singleFace(regular),
   ...singleFace(bold, 700),
@@ -134,8 +136,8 @@ const fourFaces = (regular: FaceName, bold: FaceName, italic: FaceName, boldItal
 export const FAMILY_FILES: Record<Family, FamilyFile[]> = {
   [FAMILY.charter]: fourFaces("charterRegular", "charterBold", "charterItalic", "charterBoldItalic"),
   [FAMILY.fraunces]: singleFace("fraunces600", 600),
-  [FAMILY.symbols]: singleFace("symbols"),
-  [FAMILY.symbolsSans]: singleFace("symbolsSans"),
+  [FAMILY.symbols]: twoWeights("symbols", "symbolsBold"),
+  [FAMILY.symbolsSans]: twoWeights("symbolsSans", "symbolsSansBold"),
   [FAMILY.ptSerif]: fourFaces("ptSerif400", "ptSerif700", "ptSerif400Italic", "ptSerif700Italic"),
   [FAMILY.notoSerif]: fourFaces("notoSerif400", "notoSerif700", "notoSerif400Italic", "notoSerif700Italic"),
   [FAMILY.notoSc]: twoWeights("notoSerifSc", "notoSerifScBold"),

@@ -5,7 +5,8 @@
  *   (the PDF library writes blank text from WOFF2);
  * - the signs of everyday prose the text faces may lack (spaces, dashes and the rest of general
  *   punctuation, currency, letterlike signs such as the numero, number forms, arrows, mathematical
- *   operators), cut from DejaVu Serif, and those of them DejaVu Serif lacks from DejaVu Sans;
+ *   operators), cut from DejaVu Serif, and those of them DejaVu Serif lacks from DejaVu Sans, in
+ *   regular and bold;
  * - PT Serif for Russian and Cyrillic names and quotes, copied unchanged (its licence asks for
  *   unchanged copies or a new name);
  * - Noto Serif CJK SC, JP and KR, regular and bold, cut down to the characters of the common-use
@@ -37,8 +38,7 @@ import { NODE_MODULES } from "./node-modules";
 export const REPORT_FONT_DIR = join(NODE_MODULES, ".cache", "report-fonts");
 
 const FRAUNCES = join(NODE_MODULES, "@fontsource", "fraunces");
-const DEJAVU_SERIF = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
-const DEJAVU_SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const DEJAVU = "/usr/share/fonts/truetype/dejavu";
 const PARATYPE = "/usr/share/fonts/truetype/paratype";
 const NOTO_SERIF_CJK = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc";
 const NOTO_SERIF_CJK_BOLD = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc";
@@ -90,7 +90,9 @@ const BIG5_TRAILS = [...range(0x40, 0x7e), ...range(0xa1, 0xfe)];
 export const REPORT_FONT_FILES = {
   fraunces600: "fraunces-600.ttf",
   symbols: "report-symbols.ttf",
+  symbolsBold: "report-symbols-bold.ttf",
   symbolsSans: "report-symbols-sans.ttf",
+  symbolsSansBold: "report-symbols-sans-bold.ttf",
   ptSerif400: "pt-serif-400.ttf",
   ptSerif700: "pt-serif-700.ttf",
   ptSerif400Italic: "pt-serif-400-italic.ttf",
@@ -195,16 +197,28 @@ function signs(): number[] {
   ];
 }
 
-/** The signs DejaVu Serif lacks, which its sans-serif sibling has (many mathematical operators). */
+/**
+ * The signs DejaVu Serif lacks in either weight, which its sans-serif sibling has (many
+ * mathematical operators), so both weights of the sans-serif cut hold the same signs.
+ */
 function signsBeyondSerif(): number[] {
-  const serif = new Set(characterMap(readFileSync(DEJAVU_SERIF)));
-  return signs().filter((cp) => cp === 0x20 || !serif.has(cp));
+  const [regular, bold] = ["DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"].map(
+    (file) => new Set(characterMap(readFileSync(join(DEJAVU, file)))),
+  );
+  return signs().filter((cp) => cp === 0x20 || !regular!.has(cp) || !bold!.has(cp));
 }
 
 const RECIPES: Record<FontId, Recipe> = {
   fraunces600: { kind: "woff2", source: join(FRAUNCES, "files", "fraunces-latin-600-normal.woff2") },
-  symbols: { kind: "subset", source: DEJAVU_SERIF, faceIndex: 0, codePoints: signs },
-  symbolsSans: { kind: "subset", source: DEJAVU_SANS, faceIndex: 0, codePoints: signsBeyondSerif },
+  symbols: { kind: "subset", source: join(DEJAVU, "DejaVuSerif.ttf"), faceIndex: 0, codePoints: signs },
+  symbolsBold: { kind: "subset", source: join(DEJAVU, "DejaVuSerif-Bold.ttf"), faceIndex: 0, codePoints: signs },
+  symbolsSans: { kind: "subset", source: join(DEJAVU, "DejaVuSans.ttf"), faceIndex: 0, codePoints: signsBeyondSerif },
+  symbolsSansBold: {
+    kind: "subset",
+    source: join(DEJAVU, "DejaVuSans-Bold.ttf"),
+    faceIndex: 0,
+    codePoints: signsBeyondSerif,
+  },
   ptSerif400: { kind: "copy", source: join(PARATYPE, "PTF55F.ttf") },
   ptSerif700: { kind: "copy", source: join(PARATYPE, "PTF75F.ttf") },
   ptSerif400Italic: { kind: "copy", source: join(PARATYPE, "PTF56F.ttf") },
