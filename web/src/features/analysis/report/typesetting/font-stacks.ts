@@ -10,10 +10,10 @@
  * character no face has is drawn as the first face's missing-glyph box.
  *
  * Two choices of design come first:
- * - A word in two designs looks broken. A text holding a letter of a script its own face writes
- *   but lacks (a Czech ř, a Vietnamese ễ, a letter whose mark has no composed form beside
- *   Charter) is set in Noto Serif throughout; the titles are set in Fraunces only when it has
- *   every letter of the text's Latin script.
+ * - A word in two designs looks broken. A report whose text holds a letter its own face lacks, of
+ *   a script that face writes (in a Charter report a Czech ř, a Vietnamese ễ, a letter with a
+ *   mark that has no composed form), is set in Noto Serif throughout; its titles are set in
+ *   Fraunces only when Fraunces has every Latin letter the text holds.
  * - Kana mark a quote as Japanese: in a report of another script the Japanese face comes right
  *   after the own face, so the quote's ideographs take their Japanese forms.
  * Texts come here composed (NFC), as they are drawn.
