@@ -31,7 +31,7 @@ import { type SectionKey, shownSections } from "../../shown-sections";
 import { CARD_TEXT_WIDTH, KEEP_WHOLE_LIMIT, THREAD_TEXT_WIDTH, tagRowHeight, textHeight } from "./card-height";
 import { drawnValue } from "../typesetting/drawn-text";
 import { clusterCount } from "../typesetting/clusters";
-import { reportFontStacks } from "../typesetting/report-faces";
+import { reportFontStacks } from "../typesetting/font-stacks";
 import { type ReportStrings, reportLanguage } from "./report-strings";
 import { PAGE, type ReportStyles, reportStyles } from "./report-styles";
 import { lineBreaks, lineFits, textWidth } from "../typesetting/text-fit";
@@ -47,6 +47,8 @@ export type ReportDocumentProps = ParsedAnalysis & {
 };
 
 const MISSING = "—";
+/** What an empty line of a block text draws, so that it keeps its height. */
+const EMPTY_LINE = "\u00a0";
 
 /** Points of what follows that a label needs on its page, so it never ends a page alone. */
 const KEEP_WITH_NEXT = 30;
@@ -60,7 +62,7 @@ interface Marks {
 
 const RIGHT_TO_LEFT = /[\p{sc=Hebrew}\p{sc=Arabic}]/u;
 
-function marksFor(languageCode: string | null, content: string): Marks {
+export function marksFor(languageCode: string | null, content: string): Marks {
   const language = reportLanguage(languageCode);
   const space = language === "zh" || language === "ja" ? "\u00a0" : " ";
   // A left-to-right mark before each separator keeps a right-to-left part (a Hebrew name) from
@@ -174,7 +176,7 @@ function Txt({
     ? text
         .replace(/\n+$/, "")
         .split("\n")
-        .map((line) => line || "\u00a0")
+        .map((line) => line || EMPTY_LINE)
     : [text.replace(/\n+/g, " ")];
   return lines.map((line, i) => (
     <Text
@@ -571,9 +573,12 @@ export function ReportDocument(given: ReportDocumentProps) {
   const now = props.now ?? new Date();
   const content = reportText(props);
   const marks = marksFor(manuscript.language_code, content);
-  const s = reportStyles(reportFontStacks(reportLanguage(manuscript.language_code), content));
-  const ctx: Ctx = { s, t, marks };
   const date = parseTime(props.generatedAt) ?? now;
+  const meta = metaLine(manuscript, t, date, marks);
+  // The faces are chosen for every text drawn: the findings, and the marks, numbers and dates the report adds.
+  const drawn = [content, meta, marks.dot, marks.arrow, MISSING, EMPTY_LINE].join("\n");
+  const s = reportStyles(reportFontStacks(reportLanguage(manuscript.language_code), drawn));
+  const ctx: Ctx = { s, t, marks };
   const sections = reportSections(props).map((key) => ({ key, ...sectionBody(key, props, ctx) }));
   const overall = sections.find((section) => section.key === "overall");
   const rest = sections.filter((section) => section.key !== "overall");
@@ -595,7 +600,7 @@ export function ReportDocument(given: ReportDocumentProps) {
             text={`${t.appLabel}${marks.dot}${analysisTypeLabel.toUpperCase()}`}
           />
           <Txt style={s.headerTitle} width={TEXT_WIDTH} text={manuscript.title} />
-          <Txt style={s.headerMeta} width={TEXT_WIDTH} text={metaLine(manuscript, t, date, marks)} />
+          <Txt style={s.headerMeta} width={TEXT_WIDTH} text={meta} />
         </View>
         {overall && (
           <Section ctx={ctx} label={overall.label}>

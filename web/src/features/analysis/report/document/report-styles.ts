@@ -9,7 +9,7 @@
  * 10 pt x 1.6 line that such texts would otherwise inherit.
  */
 import type { Styles } from "@react-pdf/renderer";
-import type { FontStacks } from "../typesetting/report-faces";
+import type { FontStacks } from "../typesetting/font-stacks";
 
 export const COLOURS = {
   accent: "#7c5cdb",

@@ -11,7 +11,8 @@ import { fontSubstitution } from "@react-pdf/textkit";
 import fc from "fast-check";
 import { beforeAll, describe, expect, it } from "vitest";
 import { registerFacesFromFiles } from "./node-faces";
-import { FAMILY, reportFontStacks } from "./report-faces";
+import { reportFontStacks } from "./font-stacks";
+import { FAMILY } from "./report-faces";
 import { type ReportLanguage, reportStrings } from "../document/report-strings";
 
 const LANGUAGES = Object.keys(reportStrings) as ReportLanguage[];

@@ -5,7 +5,7 @@
  */
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
-import { clusterCount, clusterStarts, lastCluster } from "./clusters";
+import { clusterCount, clusterFinder, clusterStarts, lastCluster } from "./clusters";
 
 const segmenter = new Intl.Segmenter(undefined, { granularity: "grapheme" });
 const clustersOf = (text: string) => Array.from(segmenter.segment(text), ({ index, segment }) => ({ index, segment }));
@@ -18,7 +18,7 @@ describe("cluster starts", () => {
   );
   const anyCodePoint = fc.integer({ min: 0, max: 0x10ffff }).filter((cp) => cp < 0xd800 || cp > 0xdfff);
 
-  it("are where the text's grapheme clusters start, segmented or not", () => {
+  it("are where the text's grapheme clusters start, segmented or not, also asked from any code point", () => {
     fc.assert(
       fc.property(
         fc.array(
@@ -34,6 +34,11 @@ describe("cluster starts", () => {
           expect(clusterStarts(text)).toEqual([...clusters.map(({ index }) => index), text.length]);
           expect(clusterCount(text)).toBe(clusters.length);
           expect(lastCluster(text)).toBe(clusters.at(-1)?.segment ?? "");
+          const clusterAt = clusterFinder(text);
+          for (const { index, segment } of clusters) {
+            for (let at = index; at < index + segment.length; at += text.codePointAt(at)! > 0xffff ? 2 : 1)
+              expect(clusterAt(at), `${JSON.stringify(text)} at ${at}`).toEqual([index, index + segment.length]);
+          }
         },
       ),
       { seed: 3232, numRuns: 2000 },

@@ -38,3 +38,29 @@ export function lastCluster(text: string): string {
   if (MAY_JOIN.test(text)) return graphemes.segment(text).containing(text.length - 1)?.segment ?? "";
   return text.length > 1 && text.codePointAt(text.length - 2)! > 0xffff ? text.slice(-2) : text.slice(-1);
 }
+
+/** Whether the code point may join a neighbour (no code point below the marks does but CR). */
+const mayJoin = (cp: number) => (cp >= 0x300 || cp === 0x0d) && MAY_JOIN.test(String.fromCodePoint(cp));
+
+/**
+ * For a text, a function giving the bounds of the cluster that holds the code point at an
+ * offset. A code point with no neighbour that may join is a cluster of its own; only around one
+ * that may is the text segmented (once, however often asked).
+ */
+export function clusterFinder(text: string): (at: number) => [start: number, end: number] {
+  let segments: Intl.Segments | undefined;
+  return (at) => {
+    const end = at + (text.codePointAt(at)! > 0xffff ? 2 : 1);
+    const before = at === 0 ? undefined : text.codePointAt(text.charCodeAt(at - 1) >> 10 === 0x37 ? at - 2 : at - 1);
+    const after = text.codePointAt(end);
+    if (
+      !mayJoin(text.codePointAt(at)!) &&
+      !(before !== undefined && mayJoin(before)) &&
+      !(after !== undefined && mayJoin(after))
+    )
+      return [at, end];
+    segments ??= graphemes.segment(text);
+    const { index, segment } = segments.containing(at)!;
+    return [index, index + segment.length];
+  };
+}

@@ -8,6 +8,9 @@ import charterItalic from "@charter-ttf/charter_italic.ttf?url";
 import charterRegular from "@charter-ttf/charter_regular.ttf?url";
 import fraunces600 from "@report-fonts/fraunces-600.ttf?url";
 import symbols from "@report-fonts/report-symbols.ttf?url";
+import symbolsBold from "@report-fonts/report-symbols-bold.ttf?url";
+import symbolsSans from "@report-fonts/report-symbols-sans.ttf?url";
+import symbolsSansBold from "@report-fonts/report-symbols-sans-bold.ttf?url";
 import ptSerif400 from "@report-fonts/pt-serif-400.ttf?url";
 import ptSerif700 from "@report-fonts/pt-serif-700.ttf?url";
 import ptSerif400Italic from "@report-fonts/pt-serif-400-italic.ttf?url";
@@ -41,6 +44,9 @@ export const PAGE_FACES: FaceSources = {
   charterBoldItalic,
   fraunces600,
   symbols,
+  symbolsBold,
+  symbolsSans,
+  symbolsSansBold,
   ptSerif400,
   ptSerif700,
   ptSerif400Italic,

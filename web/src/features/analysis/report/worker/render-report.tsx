@@ -7,8 +7,9 @@
 import { Document, Font, Page, Text, View, pdf } from "@react-pdf/renderer";
 import type { AnalysisCache, Manuscript } from "@/lib/bridge/records";
 import { PAGE_FACES } from "../typesetting/page-faces";
-import { registerReportFaces, reportFontStacks } from "../typesetting/report-faces";
-import { ReportDocument } from "../document/report-document";
+import { reportFontStacks } from "../typesetting/font-stacks";
+import { registerReportFaces } from "../typesetting/report-faces";
+import { ReportDocument, marksFor } from "../document/report-document";
 import { reportProps } from "../document/report-props";
 import { pickReportStrings, reportLanguage } from "../document/report-strings";
 import { reportStyles } from "../document/report-styles";
@@ -51,7 +52,8 @@ const WARM_PAGES = 3;
 export async function warmReport(languageCode: string | null, stillIdle: () => boolean): Promise<void> {
   const strings = pickReportStrings(languageCode);
   const texts = Object.values(strings);
-  const stacks = reportFontStacks(reportLanguage(languageCode), texts.join("\n"));
+  const marks = marksFor(languageCode, "");
+  const stacks = reportFontStacks(reportLanguage(languageCode), [...texts, marks.dot, marks.arrow].join("\n"));
   await Promise.all([
     ...stacks.body.flatMap((fontFamily) => BODY_FACES.map((face) => Font.load({ fontFamily, ...face }))),
     ...stacks.display.flatMap((fontFamily) => DISPLAY_FACES.map((face) => Font.load({ fontFamily, ...face }))),

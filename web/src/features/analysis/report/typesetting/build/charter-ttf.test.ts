@@ -1,14 +1,13 @@
 // @vitest-environment node
 import { readFileSync } from "node:fs";
-import { join } from "node:path";
 import { describe, expect, it } from "vitest";
-import { CHARTER_FACES, CHARTER_TTF_DIR, convertCharter, fontChecksum, fontTables } from "./charter-ttf";
+import { CHARTER_FACES, charterPath, convertCharter, fontChecksum, fontTables } from "./charter-ttf";
 
 describe("Charter", () => {
   it("is converted to TrueType for each of the four faces", () => {
     convertCharter();
     for (const face of CHARTER_FACES) {
-      const bytes = readFileSync(join(CHARTER_TTF_DIR, `${face}.ttf`));
+      const bytes = readFileSync(charterPath(face));
       expect([...bytes.subarray(0, 4)], face).toEqual([0, 1, 0, 0]);
     }
   });
@@ -16,7 +15,7 @@ describe("Charter", () => {
   it("has its descenders below the baseline, with checksums that still add up", () => {
     convertCharter();
     for (const face of CHARTER_FACES) {
-      const bytes = readFileSync(join(CHARTER_TTF_DIR, `${face}.ttf`));
+      const bytes = readFileSync(charterPath(face));
       const tables = fontTables(bytes);
       const hhea = tables.get("hhea")!;
       const os2 = tables.get("OS/2")!;

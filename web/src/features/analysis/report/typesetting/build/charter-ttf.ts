@@ -10,10 +10,19 @@ import { join } from "node:path";
 import type { Plugin } from "vite";
 import { NODE_MODULES } from "./node-modules";
 
-export const CHARTER_FACES = ["charter_regular", "charter_italic", "charter_bold", "charter_bold_italic"] as const;
+/** The four faces, by the names the report's list of faces gives them. */
+export const CHARTER_FILES = {
+  charterRegular: "charter_regular",
+  charterItalic: "charter_italic",
+  charterBold: "charter_bold",
+  charterBoldItalic: "charter_bold_italic",
+} as const;
+export const CHARTER_FACES = Object.values(CHARTER_FILES);
 
 const sourceDir = join(NODE_MODULES, "charter-webfont", "fonts");
 export const CHARTER_TTF_DIR = join(NODE_MODULES, ".cache", "charter-ttf");
+
+export const charterPath = (face: (typeof CHARTER_FACES)[number]) => join(CHARTER_TTF_DIR, `${face}.ttf`);
 
 function isFresh(target: string, source: string): boolean {
   return existsSync(target) && statSync(target).mtimeMs >= statSync(source).mtimeMs;
@@ -25,7 +34,7 @@ export function convertCharter(decompress = "woff2_decompress"): void {
   for (const face of CHARTER_FACES) {
     const source = join(sourceDir, `${face}.woff2`);
     const copy = join(CHARTER_TTF_DIR, `${face}.woff2`);
-    const ttf = join(CHARTER_TTF_DIR, `${face}.ttf`);
+    const ttf = charterPath(face);
     if (!isFresh(ttf, source)) {
       copyFileSync(source, copy);
       try {

@@ -3,35 +3,42 @@
  * every report is written offline in its manuscript's script:
  * - Fraunces 600 (npm @fontsource/fraunces, Latin) for the title face, WOFF2 turned into TrueType
  *   (the PDF library writes blank text from WOFF2);
- * - a few symbols Charter lacks (no-break and narrow spaces, arrows, bullets), cut from DejaVu Serif;
- * - PT Serif for Cyrillic and the Latin letters Charter lacks, copied unchanged (its licence
- *   asks for unchanged copies or a new name);
+ * - the signs of everyday prose the text faces may lack (spaces, dashes and the rest of general
+ *   punctuation, currency, letterlike signs such as the numero, number forms, arrows, mathematical
+ *   operators), cut from DejaVu Serif, and those of them DejaVu Serif lacks from DejaVu Sans, in
+ *   regular and bold;
+ * - PT Serif for Russian and Cyrillic names and quotes, copied unchanged (its licence asks for
+ *   unchanged copies or a new name);
  * - Noto Serif CJK SC, JP and KR, regular and bold, cut down to the characters of the common-use
  *   national sets: GB 2312 with the frequent Big5 hanzi (Simplified and Traditional Chinese),
  *   JIS X 0208 (Japanese), every Hangul syllable with KS X 1001's symbols (Korean). Findings quote
  *   arbitrary manuscript text, so these sets stay whole. The sets come from the legacy decoders of
  *   Node's ICU, not from downloaded lists;
- * - every other ideograph Noto Serif CJK SC has, in one face of its own, with a bitmap of what the
- *   national sets hold, so a report loads it only for a character outside them;
- * - Noto Serif (Latin with stacked marks, Greek), and Noto's Hebrew, Naskh Arabic, Thai and
+ * - every other ideograph Noto Serif CJK SC has, in one face of its own, which a report loads
+ *   only for a character outside the national sets;
+ * - Noto Serif (Latin beyond Charter and PT Serif, Greek), and Noto's Hebrew, Naskh Arabic, Thai and
  *   Devanagari faces for names and quotes in those scripts, copied unchanged;
  * - emoji and symbols, cut from Symbola: a face with outlines, as a colour emoji face (bitmaps)
  *   draws nothing in a PDF. The cut keeps what sequences are made of (joiner, variation
  *   selectors, keycap and its digits, skin tones, regional indicators), so a whole sequence
  *   finds one face.
  * The files land in a cache folder named by the alias "@report-fonts"; the page bundles them
- * under /assets/ and the licences travel beside them.
+ * under /assets/ and the licences travel beside them. Beside them the build writes each face's
+ * character map (face-coverage.txt), from which a report chooses the faces its text needs.
  */
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, readFileSync, renameSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Plugin } from "vite";
+import { coverageText } from "../coverage-code";
+import { CHARTER_FILES, charterPath, convertCharter } from "./charter-ttf";
+import { characterMap } from "./character-map";
 import { NODE_MODULES } from "./node-modules";
 
 export const REPORT_FONT_DIR = join(NODE_MODULES, ".cache", "report-fonts");
 
 const FRAUNCES = join(NODE_MODULES, "@fontsource", "fraunces");
-const DEJAVU_SERIF = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+const DEJAVU = "/usr/share/fonts/truetype/dejavu";
 const PARATYPE = "/usr/share/fonts/truetype/paratype";
 const NOTO_SERIF_CJK = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc";
 const NOTO_SERIF_CJK_BOLD = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc";
@@ -39,7 +46,7 @@ const NOTO = "/usr/share/fonts/truetype/noto";
 const SYMBOLA = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
 
 /** Bump when a recipe below changes, so cached files are made again. */
-const RECIPE = "9";
+const RECIPE = "10";
 
 type Recipe =
   | { kind: "woff2"; source: string }
@@ -64,15 +71,15 @@ function decodedSet(encoding: string, leads: number[], trails: number[]): number
   return out;
 }
 
-// What every CJK face carries besides its ideographs: Latin text, punctuation and spaces
-// written beside them, so a line of mixed text stays in one face.
+// What every CJK face carries besides its ideographs: Latin text, punctuation, spaces and the
+// signs of prose (currency, letterlike, number forms, arrows, mathematical operators) written
+// beside them, so a line of mixed text stays in one face.
 const SHARED = [
   ...range(0x20, 0x7e),
   ...range(0xa0, 0xff),
   ...range(0x2000, 0x206f),
-  0x2190,
-  0x2192,
-  0x2116,
+  ...range(0x20a0, 0x20cf),
+  ...range(0x2100, 0x22ff),
   ...range(0x3000, 0x303f),
   ...range(0xff01, 0xff60),
 ];
@@ -83,6 +90,9 @@ const BIG5_TRAILS = [...range(0x40, 0x7e), ...range(0xa1, 0xfe)];
 export const REPORT_FONT_FILES = {
   fraunces600: "fraunces-600.ttf",
   symbols: "report-symbols.ttf",
+  symbolsBold: "report-symbols-bold.ttf",
+  symbolsSans: "report-symbols-sans.ttf",
+  symbolsSansBold: "report-symbols-sans-bold.ttf",
   ptSerif400: "pt-serif-400.ttf",
   ptSerif700: "pt-serif-700.ttf",
   ptSerif400Italic: "pt-serif-400-italic.ttf",
@@ -109,13 +119,10 @@ export const REPORT_FONT_FILES = {
   emoji: "report-emoji.ttf",
 } as const;
 
-/**
- * The ideographs each national-set face holds, one line per face: "<face> <first code point in
- * hex> <bitmap in Base64>", so a report adds another CJK face only for a character its own lacks.
- */
-export const CJK_COVERAGE_FILE = "cjk-coverage.txt";
-const CJK_COVERAGE_FIRST = 0x3400;
-const CJK_COVERAGE_LAST = 0xfaff;
+/** Every face's character map, Charter's four included, by the face's name in the report's list. */
+export const FACE_COVERAGE_FILE = "face-coverage.txt";
+
+const isPrivateUse = (cp: number) => (cp >= 0xe000 && cp <= 0xf8ff) || cp >= 0xf0000;
 
 export type FontId = keyof typeof REPORT_FONT_FILES;
 
@@ -157,9 +164,6 @@ function emojiPoints(): number[] {
   return [0x20, 0xfe0e, ...emoji, ...blocks];
 }
 
-const isHan = (cp: number) =>
-  (cp >= 0x3400 && cp <= 0x4dbf) || (cp >= 0x4e00 && cp <= 0x9fff) || (cp >= 0xf900 && cp <= 0xfaff) || cp >= 0x20000;
-
 /** Every ideograph outside the national sets; hb-subset leaves out those the face lacks. */
 function extraHan(): number[] {
   const covered = new Set([...SC_POINTS(), ...JP_POINTS()]);
@@ -173,30 +177,47 @@ function extraHan(): number[] {
   return all.filter((cp) => !covered.has(cp));
 }
 
-function coverageLine(face: string, points: number[]): string {
-  const bits = new Uint8Array(Math.ceil((CJK_COVERAGE_LAST - CJK_COVERAGE_FIRST + 1) / 8));
-  for (const cp of points.filter(isHan)) {
-    if (cp > CJK_COVERAGE_LAST) continue;
-    const i = cp - CJK_COVERAGE_FIRST;
-    bits[i >> 3]! |= 1 << (i & 7);
-  }
-  return `${face} ${CJK_COVERAGE_FIRST.toString(16)} ${Buffer.from(bits).toString("base64")}`;
+/**
+ * The signs of everyday prose: spaces and the Latin-1 signs, general punctuation (dashes, the
+ * no-break hyphen, quotes, bullets, per mille), currency, letterlike signs (numero, degrees,
+ * trade mark), number forms (fractions, Roman numerals), arrows, mathematical operators and the
+ * white bullet the report draws. Each cut keeps those its source has.
+ */
+function signs(): number[] {
+  return [
+    0x20,
+    ...range(0xa0, 0xbf),
+    0xd7,
+    0xf7,
+    ...range(0x2000, 0x206f),
+    ...range(0x20a0, 0x20cf),
+    ...range(0x2100, 0x218f),
+    ...range(0x2190, 0x22ff),
+    0x25e6,
+  ];
 }
 
-function writeCoverage(target: string): void {
-  writeFileSync(target, [coverageLine("sc", SC_POINTS()), coverageLine("jp", JP_POINTS())].join("\n"));
+/**
+ * The signs DejaVu Serif lacks in either weight, which its sans-serif sibling has (many
+ * mathematical operators), so both weights of the sans-serif cut hold the same signs.
+ */
+function signsBeyondSerif(): number[] {
+  const [regular, bold] = ["DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"].map(
+    (file) => new Set(characterMap(readFileSync(join(DEJAVU, file)))),
+  );
+  return signs().filter((cp) => cp === 0x20 || !regular!.has(cp) || !bold!.has(cp));
 }
 
 const RECIPES: Record<FontId, Recipe> = {
   fraunces600: { kind: "woff2", source: join(FRAUNCES, "files", "fraunces-latin-600-normal.woff2") },
-  symbols: {
+  symbols: { kind: "subset", source: join(DEJAVU, "DejaVuSerif.ttf"), faceIndex: 0, codePoints: signs },
+  symbolsBold: { kind: "subset", source: join(DEJAVU, "DejaVuSerif-Bold.ttf"), faceIndex: 0, codePoints: signs },
+  symbolsSans: { kind: "subset", source: join(DEJAVU, "DejaVuSans.ttf"), faceIndex: 0, codePoints: signsBeyondSerif },
+  symbolsSansBold: {
     kind: "subset",
-    source: DEJAVU_SERIF,
+    source: join(DEJAVU, "DejaVuSans-Bold.ttf"),
     faceIndex: 0,
-    // Spaces (no-break, narrow no-break, thin), the left-to-right mark, arrows and bullets.
-    codePoints: () => [
-      0x20, 0xa0, 0x2009, 0x200a, 0x202f, 0x2007, 0x200e, 0x2190, 0x2192, 0x2022, 0x2023, 0x2043, 0x25e6,
-    ],
+    codePoints: signsBeyondSerif,
   },
   ptSerif400: { kind: "copy", source: join(PARATYPE, "PTF55F.ttf") },
   ptSerif700: { kind: "copy", source: join(PARATYPE, "PTF75F.ttf") },
@@ -227,7 +248,7 @@ const RECIPES: Record<FontId, Recipe> = {
 /** The licence texts of the report faces, shipped beside them. */
 const LICENCES: [string, string][] = [
   ["Fraunces", join(FRAUNCES, "LICENSE")],
-  ["DejaVu Serif", "/usr/share/doc/fonts-dejavu-core/copyright"],
+  ["DejaVu Serif and DejaVu Sans (the signs)", "/usr/share/doc/fonts-dejavu-core/copyright"],
   ["PT Serif", "/usr/share/doc/fonts-paratype/copyright"],
   ["Noto Serif CJK", "/usr/share/doc/fonts-noto-cjk/copyright"],
   [
@@ -237,12 +258,12 @@ const LICENCES: [string, string][] = [
   ["Symbola (the emoji and symbols)", "/usr/share/doc/fonts-symbola/copyright"],
 ];
 
-function isFresh(target: string, source: string, stamp: string): boolean {
+function isFresh(target: string, sources: string[], stamp: string): boolean {
   return (
     existsSync(target) &&
     existsSync(stamp) &&
     readFileSync(stamp, "utf8") === RECIPE &&
-    statSync(target).mtimeMs >= statSync(source).mtimeMs
+    sources.every((source) => statSync(target).mtimeMs >= statSync(source).mtimeMs)
   );
 }
 
@@ -283,21 +304,41 @@ function make(id: FontId, target: string): void {
   renameSync(partial, target);
 }
 
-/** Makes every report face that is missing or older than its source; quick when all are there. */
+export function reportFontPath(id: FontId): string {
+  return join(REPORT_FONT_DIR, REPORT_FONT_FILES[id]);
+}
+
+/** Every face file a report may use, Charter's included, by its name in the report's list of faces. */
+export function reportFacePaths(): Record<FontId | keyof typeof CHARTER_FILES, string> {
+  const charter = Object.entries(CHARTER_FILES).map(([name, face]) => [name, charterPath(face)]);
+  const built = Object.keys(REPORT_FONT_FILES).map((id) => [id, reportFontPath(id as FontId)]);
+  return Object.fromEntries([...charter, ...built]) as Record<FontId | keyof typeof CHARTER_FILES, string>;
+}
+
+/**
+ * Makes Charter's TrueType files and every report face that is missing or older than its source,
+ * then the faces' character maps; quick when all are there.
+ */
 export function buildReportFonts(): void {
+  convertCharter();
   mkdirSync(REPORT_FONT_DIR, { recursive: true });
   const stamp = join(REPORT_FONT_DIR, "recipe");
   for (const [id, file] of Object.entries(REPORT_FONT_FILES) as [FontId, string][]) {
     const target = join(REPORT_FONT_DIR, file);
-    if (!isFresh(target, RECIPES[id].source, stamp)) make(id, target);
+    if (!isFresh(target, [RECIPES[id].source], stamp)) make(id, target);
   }
-  const coverage = join(REPORT_FONT_DIR, CJK_COVERAGE_FILE);
-  if (!isFresh(coverage, NOTO_SERIF_CJK, stamp)) writeCoverage(coverage);
+  const faces = reportFacePaths();
+  const coverage = join(REPORT_FONT_DIR, FACE_COVERAGE_FILE);
+  if (!isFresh(coverage, Object.values(faces), stamp)) {
+    // A face's private-use glyphs are its own (alternates, ornaments), not characters a writer types.
+    const maps = Object.entries(faces).map(([name, path]): [string, number[]] => [
+      name,
+      characterMap(readFileSync(path)).filter((cp) => !isPrivateUse(cp)),
+    ]);
+    writeFileSync(`${coverage}.partial`, coverageText(maps));
+    renameSync(`${coverage}.partial`, coverage);
+  }
   writeFileSync(stamp, RECIPE);
-}
-
-export function reportFontPath(id: FontId): string {
-  return join(REPORT_FONT_DIR, REPORT_FONT_FILES[id]);
 }
 
 export function reportFonts(): Plugin {
