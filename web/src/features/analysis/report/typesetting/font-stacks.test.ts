@@ -51,10 +51,8 @@ describe("reportFontStacks", () => {
     expect(stacks.display).toEqual(display === body[0] ? body : [display, ...body]);
   });
 
-  // Charter has few letters beyond Latin-1 and no combining marks, PT Serif no Vietnamese: a word
-  // would be drawn in two designs.
+  // Charter has no combining marks, PT Serif no Vietnamese: a word would be patched from many designs.
   it.each([
-    ["en", "a Czech name", "Antonín Dvořák"],
     ["de", "Vietnamese", "Nguyễn Thị Minh Khai"],
     ["en", "a letter whose mark has no composed form", "Ngoq\u0303 and s\u0329"],
     ["ru", "a Cyrillic letter PT Serif lacks", "Ѝо и Ѐ"],
@@ -65,7 +63,11 @@ describe("reportFontStacks", () => {
     expect(stacks.display).toEqual(stacks.body);
   });
 
-  it("sets the titles in Charter when Fraunces lacks a letter of the text that Charter has", () => {
-    expect(reportFontStacks("en", "Łukasz and Šárka")).toEqual({ body: ["Charter"], display: ["Charter"] });
+  // One name does not change the face of a whole report: its letter comes from the next face.
+  it.each([
+    ["en", "Antonín Dvořák", ["Charter", "PT Serif"]],
+    ["de", "Łukasz und Šárka", ["Charter"]],
+  ] as const)("keeps a %s report holding %s in its own faces", (language, content, body) => {
+    expect(reportFontStacks(language, content)).toEqual({ body, display: ["Fraunces", ...body] });
   });
 });

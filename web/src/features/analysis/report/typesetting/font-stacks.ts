@@ -10,10 +10,12 @@
  * character no face has is drawn as the first face's missing-glyph box.
  *
  * Two choices of design come first:
- * - A word in two designs looks broken. A report whose text holds a letter its own face lacks, of
- *   a script that face writes (in a Charter report a Czech ř, a Vietnamese ễ, a letter with a
- *   mark that has no composed form), is set in Noto Serif throughout; its titles are set in
- *   Fraunces only when Fraunces has every Latin letter the text holds.
+ * - A word patched from many designs looks broken. A report whose text holds a letter of its own
+ *   face's script that no face before Noto Serif has (a Vietnamese ễ, a letter with a mark that
+ *   has no composed form, a Cyrillic letter PT Serif lacks) is set in Noto Serif throughout. A
+ *   single letter the own face lacks (a Czech ř in Charter) comes from the next face that has it,
+ *   so one name never changes the face of the whole report; the same holds for the titles'
+ *   Fraunces.
  * - Kana mark a quote as Japanese: in a report of another script the Japanese face comes right
  *   after the own face, so the quote's ideographs take their Japanese forms.
  * Texts come here composed (NFC), as they are drawn.
@@ -51,6 +53,8 @@ const FALLBACK_ORDER: Family[] = [
   FAMILY.devanagari,
   FAMILY.emoji,
 ];
+
+const BEFORE_NOTO_SERIF = FALLBACK_ORDER.slice(0, FALLBACK_ORDER.indexOf(FAMILY.notoSerif));
 
 const OWN_FACE: Record<ReportLanguage, Family> = {
   en: FAMILY.charter,
@@ -111,7 +115,9 @@ function writtenBy(family: Family, cluster: Cluster): boolean {
 export function reportFontStacks(language: ReportLanguage, content: string): FontStacks {
   let first = OWN_FACE[language];
   let lacking = clustersLacking(content, first);
-  if (!CJK.includes(first) && lacking.some((c) => writtenBy(first, c) && hasCluster(FAMILY.notoSerif, c))) {
+  const onlyInNoto = (c: Cluster) =>
+    hasCluster(FAMILY.notoSerif, c) && !BEFORE_NOTO_SERIF.some((family) => hasCluster(family, c));
+  if (!CJK.includes(first) && lacking.some((c) => writtenBy(first, c) && onlyInNoto(c))) {
     first = FAMILY.notoSerif;
     lacking = lacking.filter((c) => !hasCluster(first, c));
   }
@@ -132,7 +138,5 @@ export function reportFontStacks(language: ReportLanguage, content: string): Fon
   }
   const body = [...own, ...FALLBACK_ORDER.filter((family) => joining.has(family) && !own.includes(family))];
 
-  const titlesInFraunces =
-    first === FAMILY.charter && !clustersLacking(content, FAMILY.fraunces).some((c) => writtenBy(FAMILY.fraunces, c));
-  return { body, display: titlesInFraunces ? [FAMILY.fraunces, ...body] : body };
+  return { body, display: first === FAMILY.charter ? [FAMILY.fraunces, ...body] : body };
 }
