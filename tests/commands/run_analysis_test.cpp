@@ -196,6 +196,7 @@ TEST_F(RunAnalysis, FailuresStoreNothing) {
     auto before = snapshot();
     fake.queue("POST /v1/analysis", json_reply(200, {{"job_id", "j1"}}));
     fake.always("GET /v1/analysis/job/*", json_reply(200, {{"status", "pending"}}));
+    fake.always("GET /v1/analysis/result", reply(404, ""));
     core.context->cloud_timings.job_deadline = std::chrono::milliseconds(20);
     EXPECT_EQ(fails("run_analysis", R"({"manuscriptId":"m1"})"),
               "analysis timed out after 10 minutes");
