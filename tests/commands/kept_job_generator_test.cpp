@@ -81,9 +81,8 @@ struct ModelJob {
     std::vector<Poll> script;
     std::size_t next = 0;
     int64_t created = 0;
-    int process = 0;                   // the program's life that submitted it
+    std::size_t life = 0;              // the program's life that submitted it
     int64_t stamp_offset = 0;          // the program's wall clock then, less the true time
-    int64_t widest_offset = 0;         // the furthest ahead the program's wall clock has been since
     std::optional<int64_t> settled;    // since when the service's word ends it: delivered or ended
     std::optional<int64_t> timed_out;  // since when it answered without a result past its deadline
     int last_poll = 0;                 // the service's count of polls at its last poll
@@ -91,6 +90,46 @@ struct ModelJob {
     bool lost = false;                   // its last poll answered 404
     std::optional<int64_t> late_answer;  // a poll past its deadline answered without result
     std::set<std::string> texts;
+};
+
+// The program's lives and the steps of its wall clock, on the true clock.
+struct ClockHistory {
+    std::vector<int64_t> starts{0};                            // when each life began
+    std::vector<std::pair<int64_t, int64_t>> offsets{{0, 0}};  // from when, how far ahead
+
+    std::size_t life_at(int64_t at) const {
+        std::size_t life = 0;
+        while (life + 1 < starts.size() && starts[life + 1] <= at)
+            ++life;
+        return life;
+    }
+
+    // How much older than it is the program may take the job to be at `at`: nothing in the life
+    // that submitted it; in a later one, how much further ahead its wall clock was, when it first
+    // saw the job in that life, than at the stamp.
+    int64_t error(const ModelJob& job, int64_t at) const {
+        std::size_t life = life_at(at);
+        if (life == job.life)
+            return 0;
+        int64_t widest = INT64_MIN;
+        for (std::size_t i = 0; i < offsets.size(); ++i) {
+            auto [from, offset] = offsets[i];
+            bool until_start = i + 1 < offsets.size() && offsets[i + 1].first <= starts[life];
+            if (!until_start && from <= at)
+                widest = std::max(widest, offset);
+        }
+        return std::max<int64_t>(0, widest - job.stamp_offset);
+    }
+
+    bool unanswered_for_a_day(const ModelJob& job, int64_t at) const {
+        return at - job.created + error(job, at) >= DAY_MS;
+    }
+
+    // Whether the job may be given up at `at`.
+    bool released(const ModelJob& job, int64_t at) const {
+        return (job.settled && *job.settled <= at) || (job.timed_out && *job.timed_out <= at) ||
+               unanswered_for_a_day(job, at);
+    }
 };
 
 class ModelService {
@@ -115,19 +154,15 @@ public:
     // The program's wall clock runs `offset_ms` ahead of the true time from now on.
     void step_clock(int64_t offset_ms) {
         std::lock_guard lock(m_mutex);
-        m_offset = offset_ms;
-        m_process_widest = std::max(m_process_widest, offset_ms);
-        for (auto& [id, job] : m_jobs)
-            job.widest_offset = std::max(job.widest_offset, offset_ms);
+        m_history.offsets.emplace_back(now_ms(), offset_ms);
     }
     int64_t offset() {
         std::lock_guard lock(m_mutex);
-        return m_offset;
+        return m_history.offsets.back().second;
     }
     void restart() {
         std::lock_guard lock(m_mutex);
-        ++m_process;
-        m_process_widest = m_offset;
+        m_history.starts.push_back(now_ms());
     }
     // From now on every look gets an answer and a job is pending or at its end, so every job left
     // settles at its deadline.
@@ -145,17 +180,9 @@ public:
         return m_jobs;
     }
 
-    // How much older the program may ever have taken the job to be than it is.
-    static int64_t clock_error(const ModelJob& job) {
-        return std::max<int64_t>(0, job.widest_offset - job.stamp_offset);
-    }
-    static bool unanswered_for_a_day(const ModelJob& job, int64_t at) {
-        return at - job.created + clock_error(job) >= DAY_MS;
-    }
-    // Whether the job may be given up at `at`.
-    static bool released(const ModelJob& job, int64_t at) {
-        return (job.settled && *job.settled <= at) || (job.timed_out && *job.timed_out <= at) ||
-               unanswered_for_a_day(job, at);
+    ClockHistory history() {
+        std::lock_guard lock(m_mutex);
+        return m_history;
     }
 
 private:
@@ -198,21 +225,13 @@ private:
             job.timed_out = now_ms();
     }
 
-    // The program's age of the job may run ahead of the true one only for a job it did not submit
-    // in this life, dated by a wall clock it read here.
-    int64_t process_error(const ModelJob& job) const {
-        if (job.process == m_process)
-            return 0;
-        return std::max<int64_t>(0, m_process_widest - job.stamp_offset);
-    }
-
     FakeReply submit(const RecordedRequest& request, const std::string& user) {
         Json sent = request.json();
         std::string type = request.target.ends_with("type=deep") ? "deep" : "standard";
         std::string key = user + "/" + sent["manuscript"]["title"].get<std::string>() + "/" + type;
         int64_t now = now_ms();
         for (const auto& [id, job] : m_jobs) {
-            if (job.key == key && !released(job, now))
+            if (job.key == key && !m_history.released(job, now))
                 m_violations.push_back("second submission of " + key + " while " + id + " is owed");
         }
         ModelJob job;
@@ -224,8 +243,8 @@ private:
         for (int i = 0; i < polls; ++i)
             job.script.push_back(random_poll());
         job.created = now;
-        job.process = m_process;
-        job.stamp_offset = job.widest_offset = m_offset;
+        job.life = m_history.starts.size() - 1;
+        job.stamp_offset = m_history.offsets.back().second;
         std::string id = job.id;
         m_jobs.emplace(id, std::move(job));
         return json_reply(200, {{"job_id", id}});
@@ -259,7 +278,7 @@ private:
         job.lost = next == Poll::Lost;
         job.late_answer.reset();
         if (answers(next) && next != Poll::Complete && next != Poll::Lost &&
-            now - job.created + process_error(job) >= DEADLINE_MS) {
+            now - job.created + m_history.error(job, now) >= DEADLINE_MS) {
             job.late_answer = now;
             // Without a version there is no lookup: the poll was the last look.
             if (!job.hashed)
@@ -372,9 +391,7 @@ private:
     std::map<std::string, ModelJob> m_jobs;
     int m_polls = 0;
     std::vector<std::string> m_violations;
-    int m_process = 0;
-    int64_t m_offset = 0;
-    int64_t m_process_widest = 0;
+    ClockHistory m_history;
     bool m_settling = false;
 };
 
@@ -479,8 +496,9 @@ protected:
                 case 4: {
                     // The wall clock steps; the monotonic clock runs on.
                     const int64_t steps_ms[] = {-DAY_MS, -2 * DEADLINE_MS, 2 * DEADLINE_MS, DAY_MS};
-                    m_offset = service.offset() + steps_ms[roll(4)];
-                    service.step_clock(m_offset);
+                    int64_t offset = service.offset() + steps_ms[roll(4)];
+                    service.step_clock(offset);
+                    m_offset = offset;
                     break;
                 }
                 case 5:
@@ -555,6 +573,7 @@ protected:
         for (const std::string& violation : service.violations())
             ADD_FAILURE() << violation;
         auto jobs = service.jobs();
+        ClockHistory clock = service.history();
 
         std::map<std::string, int> stored;
         for (const std::string& report : rows("SELECT full_report FROM analysis_cache"))
@@ -568,7 +587,7 @@ protected:
             int64_t at = std::stoll(row.substr(row.find('|') + 1));
             auto job = jobs.find(id);
             ASSERT_NE(job, jobs.end()) << "dropped unknown job " << id;
-            EXPECT_TRUE(ModelService::released(job->second, at + DROP_SLACK_MS))
+            EXPECT_TRUE(clock.released(job->second, at + DROP_SLACK_MS))
                 << id << " of " << job->second.key << " forgotten while owed, "
                 << at - job->second.created << " ms after its submission";
         }
@@ -598,7 +617,7 @@ protected:
                              (!job.settled || *job.settled + DROP_SLACK_MS >= run.started);
                 bool said = job.texts.contains(text) ||
                             (text == cloud::JOB_TIMED_OUT &&
-                             (job.timed_out || ModelService::unanswered_for_a_day(job, run.ended)));
+                             (job.timed_out || clock.unanswered_for_a_day(job, run.ended)));
                 if (job.key == run.key && alive && said)
                     own = true;
             }
