@@ -4,6 +4,7 @@ namespace quorvel::commands {
 
 struct JobFlights::Flight {
     bool done = false;
+    std::size_t waiters = 0;
     FlightOutcome outcome;
     std::shared_ptr<const StopSignal> stop;  // a collection's
 
@@ -47,7 +48,9 @@ std::variant<JobFlights::Ticket, FlightOutcome> JobFlights::join(const JobKey& k
         std::shared_ptr<Flight> flight = entry->second;
         // A collection stopped before this run came ends for a sign-out this run came after.
         bool ending = flight->stopped();
+        ++flight->waiters;
         m_finished.wait(lock, [&] { return flight->done; });
+        --flight->waiters;
         if (!ending)
             return flight->outcome;
     }
@@ -69,6 +72,12 @@ std::optional<JobFlights::Ticket> JobFlights::try_own(const JobKey& key,
         // Its requests end at once; the job it held is this collection's to collect.
         m_finished.wait(lock, [&] { return flight->done; });
     }
+}
+
+std::size_t JobFlights::waiting(const JobKey& key) {
+    std::lock_guard lock(m_mutex);
+    auto entry = m_flights.find(key);
+    return entry == m_flights.end() ? 0 : entry->second->waiters;
 }
 
 std::shared_ptr<const StopSignal> JobFlights::collection_signal() {

@@ -68,6 +68,8 @@ public:
     // Owns the key for a collection (`stop` its signal) when nobody does, or when its owner is a
     // stopped collection, once that one lets go.
     std::optional<Ticket> try_own(const JobKey& key, std::shared_ptr<const StopSignal> stop);
+    // How many runs wait on the key's owner now.
+    std::size_t waiting(const JobKey& key);
 
     // The signal of the collections started now; stop_collections() raises it (sign-out).
     std::shared_ptr<const StopSignal> collection_signal();

@@ -450,8 +450,10 @@ TEST_F(RunAnalysis, ARunWaitingOnTheCollectionNeverPaysAfterSignOut) {
     std::promise<app::Answer> answered;
     core.dispatcher->dispatch("run_analysis", Json{{"manuscriptId", "m1"}},
                               [&](app::Answer answer) { answered.set_value(std::move(answer)); });
-    // Time for the run to reach the job's key, which the collection holds.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The run waits on the job's key, which the collection holds.
+    commands::JobKey key{"alice", "m1", "standard", HASH};
+    while (core.context->flights->waiting(key) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ok("auth_logout");
     app::Answer answer = answered.get_future().get();
     core.shell.join_tasks();
