@@ -1,14 +1,16 @@
-// One paid analysis on the service: submit the request, poll the job, fetch a lost job's result.
+// One paid analysis on the service: submit the request, then look at the job until its life
+// (cloud/job_life.hpp) settles it.
 //
-//   submit --job id--> [deadline test] -> wait poll_interval -> poll --pending--> [deadline test]
-//                                                                 |--complete--> result
-//                                                                 |--404--> fallback by version
-//                                                                 hash
-//   A poll whose request fails is resent up to twice, resend_delay apart; the deadline is tested
-//   only before each wait, so a poll that has started runs to its end. Past the deadline one more
-//   poll and one lookup by version hash are made; without a result the job has ended.
+//   submit --job id--> [phase] -> wait poll_interval -> look -> life(answer, phase) --> outcome
+//                         ^------------------ look again -------------------|
 //
-// The caller holds no lock while this runs: it only sleeps and waits for the network.
+//   A look is a poll, whose request is resent up to twice, resend_delay apart, when no answer
+//   head arrives; after a 404, the lookup by version hash. From the deadline on, a poll that does
+//   not settle the job is followed by that lookup. The phase is taken before each wait, so a look
+//   that has started runs to its end.
+//
+// The caller holds no lock while this runs: it only sleeps and waits for the network. The client's
+// stop signal ends the waits and the requests; the job is then as it was.
 #pragma once
 
 #include <chrono>
@@ -20,7 +22,6 @@
 #include "cloud/api_client.hpp"
 #include "util/json.hpp"
 #include "util/result.hpp"
-#include "util/stop_signal.hpp"
 
 namespace quorvel::cloud {
 
@@ -31,32 +32,38 @@ using SteadyTime = std::chrono::steady_clock::time_point;
 inline constexpr const char* JOB_EXPIRED = "analysis result expired; please run again";
 inline constexpr const char* JOB_TIMED_OUT = "analysis timed out after 10 minutes";
 
+// A job's time, counted from its submission.
+struct JobTimes {
+    SteadyTime deadline;  // past it, an answer without a result ends the job
+    SteadyTime day_past;  // from then on, a look that gets no answer ends it too
+};
+
+JobTimes job_times(SteadyTime submitted, const Timings& timings);
+
 // Submits the request; the service's job id.
 Result<std::string> submit_analysis(const ApiClient& client, AnalysisType type,
                                     const Json& request);
 
 enum class JobEnd {
     Result,   // `result` holds it
-    Ended,    // over without a result: the service's failure, gone, or the deadline passed
-    Kept,     // a fault that may pass (error status, no connection, a body cut off or not the
-              // result): the service may still deliver, so the job is worth polling again
-    Stopped,  // the wait was stopped; the job is as it was
+    Ended,    // over without a result
+    Kept,     // the job may still deliver: it stays kept and is looked at again later
+    Stopped,  // the client's stop signal was raised; the job is as it was
 };
 
 struct JobOutcome {
     Result<AnalysisBackendResponse> result;
     JobEnd end = JobEnd::Result;
-    bool past_deadline = false;  // ended by the look after its deadline
+    bool timed_out = false;  // ended by its time without a result: a new job may be paid for
 };
 
-// Polls a submitted job until it delivers, ends or meets a fault that may pass. `look_first`
-// polls once before the first wait: a job kept from an earlier run may have finished long ago,
-// even past its deadline. A raised `stop` ends the waits.
+// Looks at a submitted job until its life settles it. `look_first` looks once before the first
+// wait: a job kept from an earlier run may have finished long ago, even past its deadline.
 JobOutcome await_job(const ApiClient& client, AnalysisType type, const std::string& job_id,
-                     const std::optional<std::string>& version_hash, SteadyTime deadline,
-                     bool look_first = false, const StopSignal* stop = nullptr);
+                     const std::optional<std::string>& version_hash, const JobTimes& times,
+                     bool look_first = false);
 
-// Submits and waits, deadline job_deadline from the job id.
+// Submits and waits, the job's time counted from its id.
 Result<AnalysisBackendResponse> await_analysis(const ApiClient& client, AnalysisType type,
                                                const Json& request,
                                                const std::optional<std::string>& version_hash);

@@ -24,6 +24,7 @@ Result<HttpReply> ApiClient::send(Method method, std::string_view target, const 
     request.method = method == Method::Get ? "GET" : "POST";
     request.url = url(target);
     request.timeout = limit;
+    request.stop = m_stop;
     if (download_limit) {
         request.answer_timeout = limit;
         request.timeout = limit + *download_limit;

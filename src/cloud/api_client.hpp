@@ -23,6 +23,7 @@
 #include "util/http.hpp"
 #include "util/json.hpp"
 #include "util/result.hpp"
+#include "util/stop_signal.hpp"
 
 namespace quorvel::cloud {
 
@@ -32,10 +33,13 @@ enum class Method { Get, Post };
 
 class ApiClient {
 public:
-    ApiClient(std::string base_url, std::optional<std::string> access_token, Timings timings = {})
+    // A raised `stop` ends every request of this client that is under way or still to come.
+    ApiClient(std::string base_url, std::optional<std::string> access_token, Timings timings = {},
+              const StopSignal* stop = nullptr)
         : m_base_url(std::move(base_url)),
           m_access_token(std::move(access_token)),
-          m_timings(timings) {}
+          m_timings(timings),
+          m_stop(stop) {}
 
     // Sends one request; `target` is the path (with its query) after the base URL. Fails with the
     // client's description of why no answer head arrived. `limit` covers the whole exchange, or,
@@ -46,11 +50,14 @@ public:
 
     std::string url(std::string_view target) const { return m_base_url + std::string(target); }
     const Timings& timings() const { return m_timings; }
+    const StopSignal* stop() const { return m_stop; }
+    bool stopped() const { return m_stop && m_stop->stopped(); }
 
 private:
     std::string m_base_url;
     std::optional<std::string> m_access_token;
     Timings m_timings;
+    const StopSignal* m_stop;
 };
 
 // "backend unreachable: {}" around the client's description.

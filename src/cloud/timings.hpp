@@ -21,6 +21,8 @@ struct Timings {
     milliseconds poll_interval{3'000};   // before each job poll
     milliseconds resend_delay{5'000};    // before resending a poll whose request failed
     milliseconds job_deadline{600'000};  // from the job id to the last poll that may start
+    // From the job id to when a job whose looks get no answer is given up: a day.
+    milliseconds job_unanswered_limit{86'400'000};
 };
 
 }  // namespace quorvel::cloud

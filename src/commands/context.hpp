@@ -1,7 +1,9 @@
 // What every command body can reach: the host, the shared states and the settings.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +29,10 @@ struct Context {
     cloud::Timings cloud_timings{};
     // The paid analyses this process waits for, and the stop of the kept-job collections.
     std::shared_ptr<commands::JobFlights> flights = std::make_shared<commands::JobFlights>();
+    // The wall clock, which stamps a kept job's submission; tests step it.
+    std::function<std::chrono::system_clock::time_point()> wall_clock = [] {
+        return std::chrono::system_clock::now();
+    };
 };
 
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "commands/cloud_client.hpp"
+#include "commands/require_user_sub.hpp"
 #include "db/record_fields.hpp"
 #include "util/catch_all.hpp"
 #include "util/random.hpp"
@@ -51,17 +52,18 @@ Result<void> forget(Context& context, const db::KeptJob& job) {
 }
 
 Result<void> collect_all(Context& context, const std::string& user_sub,
-                         const std::optional<std::string>& access_token, const StopSignal& stop) {
+                         const std::optional<std::string>& access_token,
+                         const std::shared_ptr<const StopSignal>& stop) {
     std::vector<db::KeptJob> jobs;
     {
         auto db = TRY(context.db.lock());
         jobs = TRY(db::kept_jobs_of(*db, user_sub));
     }
-    cloud::ApiClient client = cloud_client(context, access_token);
+    cloud::ApiClient client = cloud_client(context, access_token, stop.get());
     for (const db::KeptJob& job : jobs) {
-        if (stop.stopped())
+        if (stop->stopped())
             break;
-        auto ticket = context.flights->try_own(key_of(job));
+        auto ticket = context.flights->try_own(key_of(job), stop);
         if (!ticket)
             continue;
         {
@@ -70,8 +72,7 @@ Result<void> collect_all(Context& context, const std::string& user_sub,
             if (!TRY(db::kept_job(*db, job.job_id)))
                 continue;
         }
-        Collected collected = collect_job(context, client, job, deadline_of(job, client.timings()),
-                                          true, true, &stop);
+        Collected collected = collect_job(context, client, job, job_times_of(context, job), true);
         ticket->finish(flight_outcome(collected));
         if (collected.row.is_error() && collected.end != cloud::JobEnd::Stopped)
             std::fprintf(stderr, "Kept analysis job %s: %s\n", job.job_id.c_str(),
@@ -82,28 +83,32 @@ Result<void> collect_all(Context& context, const std::string& user_sub,
 
 }  // namespace
 
-cloud::SteadyTime deadline_of(const db::KeptJob& job, const cloud::Timings& timings) {
-    auto now_ms = std::chrono::duration_cast<milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    // The wall clock only says how much of the deadline is left; a stamp from the future (a clock
-    // set back) leaves the whole of it.
-    milliseconds left = milliseconds(job.submitted_at_ms) + timings.job_deadline - now_ms;
-    return std::chrono::steady_clock::now() + std::min(left, timings.job_deadline);
+int64_t wall_ms(const Context& context) {
+    return std::chrono::duration_cast<milliseconds>(context.wall_clock().time_since_epoch())
+        .count();
+}
+
+cloud::JobTimes job_times_of(Context& context, const db::KeptJob& job) {
+    // The wall clock only says how old the job is: a stamp from the future (a clock set back)
+    // counts as new, and anything older than the unanswered limit is as old as that.
+    int64_t age = std::clamp<int64_t>(wall_ms(context) - job.submitted_at_ms, 0,
+                                      context.cloud_timings.job_unanswered_limit.count());
+    auto estimate = std::chrono::steady_clock::now() - milliseconds(age);
+    return cloud::job_times(context.flights->submitted(job, estimate), context.cloud_timings);
 }
 
 Collected collect_job(Context& context, const cloud::ApiClient& client, const db::KeptJob& job,
-                      cloud::SteadyTime deadline, bool look_first, bool was_kept,
-                      const StopSignal* stop) {
+                      const cloud::JobTimes& times, bool look_first, bool was_kept) {
     cloud::AnalysisType type = cloud::normalise_analysis_type(job.analysis_type);
     cloud::JobOutcome outcome =
-        cloud::await_job(client, type, job.job_id, job.version_hash, deadline, look_first, stop);
+        cloud::await_job(client, type, job.job_id, job.version_hash, times, look_first);
     switch (outcome.end) {
         case cloud::JobEnd::Result:
             return {store(context, job, type, outcome.result.value(), was_kept), outcome.end};
         case cloud::JobEnd::Ended:
             if (auto forgotten = forget(context, job); forgotten.is_error())
                 return {forgotten.release_error(), outcome.end};
-            return {outcome.result.release_error(), outcome.end, outcome.past_deadline};
+            return {outcome.result.release_error(), outcome.end, outcome.timed_out};
         case cloud::JobEnd::Kept:
         case cloud::JobEnd::Stopped:
             break;
@@ -114,12 +119,16 @@ Collected collect_job(Context& context, const cloud::ApiClient& client, const db
 FlightOutcome flight_outcome(const Collected& collected) {
     if (!collected.row.is_error())
         return {collected.row.value(), std::nullopt};
-    if (collected.end == cloud::JobEnd::Stopped || collected.past_deadline)
+    if (collected.end == cloud::JobEnd::Stopped)
+        return {std::nullopt, NOT_AUTHENTICATED};
+    if (collected.timed_out)
         return {};
     return {std::nullopt, collected.row.error()};
 }
 
 void collect_kept_jobs(Context& context) {
+    // The signal before the user: a sign-out from now on stops this collection, whatever it read.
+    std::shared_ptr<const StopSignal> stop = context.flights->collection_signal();
     std::optional<std::string> user_sub;
     std::optional<std::string> access_token;
     {
@@ -131,11 +140,10 @@ void collect_kept_jobs(Context& context) {
     }
     if (!user_sub)
         return;
-    context.shell.spawn([&context, user_sub = *user_sub, access_token,
-                         stop = context.flights->collection_signal()] {
+    context.shell.spawn([&context, user_sub = *user_sub, access_token, stop] {
         Result<void> outcome;
         auto thrown =
-            catch_all([&] { outcome = collect_all(context, user_sub, access_token, *stop); });
+            catch_all([&] { outcome = collect_all(context, user_sub, access_token, stop); });
         if (thrown)
             std::fprintf(stderr, "Kept analysis jobs: %s\n", thrown->c_str());
         else if (outcome.is_error())

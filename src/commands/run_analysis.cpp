@@ -44,8 +44,8 @@ Result<Prepared> prepare(Context& context, const std::string& user_sub,
     return prepared;
 }
 
-// A kept job of an earlier run is waited for instead of paying again; one past its deadline that
-// brings no result is over, and a new job is paid for.
+// A kept job of an earlier run is waited for instead of paying again; only one that timed out
+// without a result (cloud/job_life.hpp) lets a new job be paid for.
 Result<db::AnalysisCache> run_as_owner(Context& context, const JobKey& key,
                                        const Prepared& prepared,
                                        const std::optional<std::string>& access_token,
@@ -66,8 +66,8 @@ Result<db::AnalysisCache> run_as_owner(Context& context, const JobKey& key,
     }
     if (kept) {
         Collected collected =
-            collect_job(context, client, *kept, deadline_of(*kept, client.timings()), true);
-        if (!collected.past_deadline)
+            collect_job(context, client, *kept, job_times_of(context, *kept), true);
+        if (!collected.timed_out)
             return std::move(collected.row);
     }
 
@@ -82,10 +82,9 @@ Result<db::AnalysisCache> run_as_owner(Context& context, const JobKey& key,
                     .analysis_type = key.analysis_type,
                     .version_hash = key.version_hash,
                     .user_sub = key.user_sub};
-    cloud::SteadyTime deadline = std::chrono::steady_clock::now() + client.timings().job_deadline;
-    job.submitted_at_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
+    job.submitted_at_ms = wall_ms(context);
+    cloud::JobTimes times = cloud::job_times(
+        context.flights->submitted(job, std::chrono::steady_clock::now()), client.timings());
     auto keeping = [&]() -> Result<void> {
         auto db = TRY(context.db.lock());
         return db::keep_job(*db, job);
@@ -94,7 +93,7 @@ Result<db::AnalysisCache> run_as_owner(Context& context, const JobKey& key,
     if (keeping.is_error())
         std::fprintf(stderr, "Analysis job %s not kept: %s\n", job.job_id.c_str(),
                      keeping.error().c_str());
-    return collect_job(context, client, job, deadline, false, !keeping.is_error()).row;
+    return collect_job(context, client, job, times, false, !keeping.is_error()).row;
 }
 
 Result<db::AnalysisCache> run_analysis_job(Context& context, const std::string& user_sub,

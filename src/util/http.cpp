@@ -51,11 +51,15 @@ struct Sink {
     bool head_complete = false;
 };
 
+// How often a transfer that can be stopped looks at its stop signal.
+constexpr std::chrono::milliseconds STOP_BEAT{50};
+
 // Runs the transfer, ending it when the answer's head has not arrived within `answer_limit`
-// (zero: no such limit). The multi interface wakes when that limit runs out, not on libcurl's
-// own one-second beat.
-CURLcode perform(CURL* easy, const Sink& sink, std::chrono::milliseconds answer_limit) {
-    if (answer_limit.count() <= 0)
+// (zero: no such limit) or when `stop` is raised. The multi interface wakes when that limit runs
+// out, not on libcurl's own one-second beat.
+CURLcode perform(CURL* easy, const Sink& sink, std::chrono::milliseconds answer_limit,
+                 const StopSignal* stop) {
+    if (answer_limit.count() <= 0 && !stop)
         return curl_easy_perform(easy);
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK)
@@ -63,6 +67,10 @@ CURLcode perform(CURL* easy, const Sink& sink, std::chrono::milliseconds answer_
     auto answer_due = std::chrono::steady_clock::now() + answer_limit;
     CURLcode code = CURLE_OK;
     for (;;) {
+        if (stop && stop->stopped()) {
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
         int running = 0;
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
             code = CURLE_RECV_ERROR;
@@ -76,17 +84,17 @@ CURLcode perform(CURL* easy, const Sink& sink, std::chrono::milliseconds answer_
             }
             break;
         }
-        int wait_ms = 1000;
-        if (!sink.head_complete) {
+        auto wait = stop ? STOP_BEAT : std::chrono::milliseconds(1000);
+        if (answer_limit.count() > 0 && !sink.head_complete) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 answer_due - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 code = CURLE_OPERATION_TIMEDOUT;
                 break;
             }
-            wait_ms = static_cast<int>(std::min<long long>(left.count(), wait_ms));
+            wait = std::min(left, wait);
         }
-        curl_multi_poll(multi.get(), nullptr, 0, wait_ms, nullptr);
+        curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(wait.count()), nullptr);
     }
     curl_multi_remove_handle(multi.get(), easy);
     return code;
@@ -186,7 +194,7 @@ Result<HttpReply> http_exchange(const HttpRequest& request) {
                          static_cast<curl_off_t>(request.body.size()));
     }
 
-    CURLcode code = perform(h, sink, request.answer_timeout);
+    CURLcode code = perform(h, sink, request.answer_timeout, request.stop);
     std::optional<std::string> body_error;
     if (sink.overflow)
         body_error = "response body exceeds " + std::to_string(request.max_body_bytes) + " bytes";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "util/result.hpp"
+#include "util/stop_signal.hpp"
 
 namespace quorvel {
 
@@ -26,6 +27,8 @@ struct HttpRequest {
     std::chrono::milliseconds answer_timeout{0};
     // A reply longer than this fails instead of filling memory.
     std::size_t max_body_bytes = 64u * 1024u * 1024u;
+    // Raised, it ends the exchange within a short beat, as a lost connection would.
+    const StopSignal* stop = nullptr;
 };
 
 struct HttpResponse {

@@ -252,13 +252,26 @@ TEST_F(AnalysisJob, AResultBodyHasItsOwnLimit) {
     }
 }
 
-TEST_F(AnalysisJob, GivesUpAfterTheDeadline) {
+// Past the deadline a pending job ends only when the lookup by version answers too.
+TEST_F(AnalysisJob, GivesUpAfterTheDeadlineOnlyOnAnAnswer) {
     timings.job_deadline = milliseconds(30);
     timings.poll_interval = milliseconds(5);
-    fake.queue("POST /v1/analysis", testing::json_reply(200, {{"job_id", "j"}}));
+    struct Case {
+        FakeReply lookup;
+        std::string expect;
+    } cases[] = {
+        {testing::reply(404, ""), "analysis timed out after 10 minutes"},
+        {testing::reply(500, ""), "fallback result fetch error 500"},
+        {testing::json_reply(200, {{"result", FakeCloud::sample_result()}}), "ok"},
+    };
+    fake.always("POST /v1/analysis", testing::json_reply(200, {{"job_id", "j"}}));
     fake.always("GET /v1/analysis/job/*", pending());
-    EXPECT_EQ(error_of(), "analysis timed out after 10 minutes");
-    EXPECT_GE(fake.requests("GET /v1/analysis/job/*").size(), 1u);
+    for (const auto& c : cases) {
+        fake.queue("GET /v1/analysis/result", c.lookup);
+        auto before = fake.requests("GET /v1/analysis/result").size();
+        EXPECT_EQ(error_of(), c.expect);
+        EXPECT_EQ(fake.requests("GET /v1/analysis/result").size(), before + 1);
+    }
 }
 
 }  // namespace

@@ -196,6 +196,7 @@ TEST_F(RunAnalysis, FailuresStoreNothing) {
     auto before = snapshot();
     fake.queue("POST /v1/analysis", json_reply(200, {{"job_id", "j1"}}));
     fake.always("GET /v1/analysis/job/*", json_reply(200, {{"status", "pending"}}));
+    fake.always("GET /v1/analysis/result", reply(404, ""));
     core.context->cloud_timings.job_deadline = std::chrono::milliseconds(20);
     EXPECT_EQ(fails("run_analysis", R"({"manuscriptId":"m1"})"),
               "analysis timed out after 10 minutes");
@@ -389,16 +390,95 @@ TEST_F(RunAnalysis, AJobThatCannotBeKeptIsStillWaitedFor) {
               std::vector<std::string>{std::string(answer["id"]) + "|'" + HASH + "'|standard"});
 }
 
-TEST_F(RunAnalysis, SignOutStopsTheCollection) {
-    keep("j1", "m1", "standard", "alice", now_ms());
+// Sign-out ends the collection at once: its wait, a poll in flight, the lookup after a 404.
+TEST_F(RunAnalysis, SignOutStopsTheCollectionAndItsRequests) {
+    // Long limits: only the stop can end these requests early.
+    core.context->cloud_timings.poll_limit = std::chrono::milliseconds(60'000);
+    struct Case {
+        const char* name;
+        FakeReply poll;
+        FakeReply lookup;
+        const char* waits_in;  // the request the collection is in at the sign-out
+    } cases[] = {
+        {"pending", json_reply(200, {{"status", "pending"}}), reply(404, ""),
+         "GET /v1/analysis/job/*"},
+        {"a poll in flight", hang(), reply(404, ""), "GET /v1/analysis/job/*"},
+        {"a body in flight", stall_body(200), reply(404, ""), "GET /v1/analysis/job/*"},
+        {"the lookup after a 404", reply(404, ""), hang(), "GET /v1/analysis/result"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql("DELETE FROM analysis_jobs;");
+        keep("j1", "m1", "standard", "alice", now_ms());
+        fake.always("GET /v1/analysis/job/*", c.poll);
+        fake.always("GET /v1/analysis/result", c.lookup);
+        auto before = fake.requests().size();
+        auto waited = fake.requests(c.waits_in).size();
+        auto started = std::chrono::steady_clock::now();
+        commands::collect_kept_jobs(*core.context);
+        while (fake.requests(c.waits_in).size() == waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ok("auth_logout");
+        core.shell.join_tasks();
+        // Left alone, a hang would have held it for the poll's limit and pending until the
+        // job's deadline.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(20'000));
+        auto after = fake.requests();
+        EXPECT_EQ(after.back().path,
+                  std::string_view(c.waits_in).starts_with("GET /v1/analysis/job")
+                      ? "/v1/analysis/job/j1"
+                      : "/v1/analysis/result");
+        EXPECT_LE(after.size(), before + 2);
+        EXPECT_EQ(kept(), std::vector<std::string>{"j1|m1|standard|alice"});
+        fake.release();
+        core.sign_in("alice");
+    }
+}
+
+// A run that waited for the collection's job when the writer signed out answers as signed out;
+// it never pays for a new job after the sign-out, though this job is past its deadline.
+TEST_F(RunAnalysis, ARunWaitingOnTheCollectionNeverPaysAfterSignOut) {
+    balance(9);
+    keep("j1", "m1", "standard", "alice", now_ms() - 3'600'000);
+    fake.queue("GET /v1/analysis/job/*", hang());
     fake.always("GET /v1/analysis/job/*", json_reply(200, {{"status", "pending"}}));
+    fake.always("GET /v1/analysis/result", reply(404, ""));
+    fake.always("POST /v1/analysis", json_reply(200, {{"job_id", "j2"}}));
+    commands::collect_kept_jobs(*core.context);
+    while (fake.requests("GET /v1/analysis/job/*").empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::promise<app::Answer> answered;
+    core.dispatcher->dispatch("run_analysis", Json{{"manuscriptId", "m1"}},
+                              [&](app::Answer answer) { answered.set_value(std::move(answer)); });
+    // The run waits on the job's key, which the collection holds.
+    commands::JobKey key{"alice", "m1", "standard", HASH};
+    while (core.context->flights->waiting(key) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ok("auth_logout");
+    app::Answer answer = answered.get_future().get();
+    core.shell.join_tasks();
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.value, Json("Not authenticated"));
+    EXPECT_TRUE(fake.requests("POST /v1/analysis").empty());
+    EXPECT_EQ(fake.requests("GET /v1/users/me").size(), 0u);
+    EXPECT_EQ(kept(), std::vector<std::string>{"j1|m1|standard|alice"});
+}
+
+// Signed out and at once in again: the new collection takes over the job the stopped one held.
+TEST_F(RunAnalysis, AQuickSignInAgainCollectsTheJobTheStoppedCollectionHeld) {
+    keep("j1", "m1", "standard", "alice", now_ms());
+    fake.queue("GET /v1/analysis/job/*", hang());
+    fake.always("GET /v1/analysis/job/*",
+                json_reply(200, {{"status", "complete"}, {"result", FakeCloud::sample_result()}}));
     commands::collect_kept_jobs(*core.context);
     while (fake.requests("GET /v1/analysis/job/*").empty())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ok("auth_logout");
+    core.sign_in("alice");
+    commands::collect_kept_jobs(*core.context);
     core.shell.join_tasks();
-    // Going on, it would have polled until the job's deadline and then forgotten it.
-    EXPECT_EQ(kept(), std::vector<std::string>{"j1|m1|standard|alice"});
+    EXPECT_TRUE(kept().empty());
+    EXPECT_EQ(stored().size(), 1u);
 }
 }  // namespace
 }  // namespace quorvel::testing
