@@ -80,6 +80,8 @@ std::vector<CommandSpec> library_commands() {
          [](Context& c, const CommandArgs& args) -> Result<Json> {
              auto manuscript_id = TRY(args.text("manuscriptId"));
              auto name = TRY(args.text("name", check_character_name));
+             // A blank name is refused before any cap of the other texts.
+             TRY(check_character_name(name));
              auto aliases = TRY(args.optional_text("aliases"));
              return to_answer(add_character(c, manuscript_id, name, aliases));
          }},

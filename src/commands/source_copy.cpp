@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "util/durable_file.hpp"
 #include "util/file_descriptor.hpp"
 #include "util/os_error.hpp"
 
@@ -20,8 +21,9 @@ Error os_failure(int code) {
     return Error(os_error_text(code));
 }
 
-// The bytes and permission bits of one file, over any file at `destination`. Written here rather
-// than by the library, whose copy answers a full disk with a generic input/output error.
+// The bytes and permission bits of one file (where the file system keeps them), over any file at
+// `destination`. Written here rather than by the library, whose copy answers a full disk with
+// a generic input/output error.
 Result<void> copy_bytes(const fs::path& source, const fs::path& destination) {
     FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.is_open())
@@ -46,8 +48,8 @@ Result<void> copy_bytes(const fs::path& source, const fs::path& destination) {
         if (int code = write_all(out.get(), {buffer.data(), static_cast<std::size_t>(got)}))
             return os_failure(code);
     }
-    if (::fchmod(out.get(), status.st_mode & 07777) != 0)
-        return os_failure(errno);
+    if (int code = set_mode_where_kept(out.get(), status.st_mode & 07777))
+        return os_failure(code);
     if (int code = out.close())
         return os_failure(code);
     return {};

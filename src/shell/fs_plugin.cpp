@@ -26,10 +26,22 @@ Result<std::string> admitted_path(const FsAccess& access, const Json& args, cons
 
 Result<Json> write_file(const FsAccess& access, const Json& args, const std::string& bytes) {
     std::string path = TRY(admitted_path(access, args, "write_file"));
-    if (auto failed = replace_file(path, bytes))
-        return Error(std::string(failed->opening ? "failed to open" : "failed to write") +
-                     " file at path: " + path + " with error: " + os_error(failed->code));
-    return Json(nullptr);
+    auto failed = replace_file(path, bytes);
+    if (!failed)
+        return Json(nullptr);
+    switch (failed->stage) {
+        case ReplaceStage::Opening:
+            return Error("failed to open file at path: " + path +
+                         " with error: " + os_error(failed->code));
+        case ReplaceStage::Writing:
+            return Error("failed to write file at path: " + path +
+                         " with error: " + os_error(failed->code));
+        case ReplaceStage::Flushing:
+            break;
+    }
+    // The new file is there; only its folder entry may not survive a power loss.
+    return Error("wrote file at path: " + path +
+                 " but failed to flush its folder with error: " + os_error(failed->code));
 }
 
 Result<Json> remove(const FsAccess& access, const Json& args) {

@@ -18,7 +18,8 @@ struct FsAccess {
 };
 
 // Replaces the file at once (util/durable_file.hpp): on failure the old file stays as it was and
-// no temporary file is left.
+// no temporary file is left, unless the reply says the new file was written and only its
+// folder's flush failed.
 Result<Json> write_file(const FsAccess& access, const Json& args, const std::string& bytes);
 Result<Json> remove(const FsAccess& access, const Json& args);
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -64,11 +66,29 @@ std::string temporary_name() {
     return "." + new_uuid_v4().substr(0, 8) + ".tmp";
 }
 
+// The permission bits a file made here gets: 0666 less the process's umask, which /proc shows
+// without changing it (umask() would change it for every thread meanwhile). Private when it
+// cannot be read.
+mode_t new_file_mode() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (!line.starts_with("Umask:"))
+            continue;
+        mode_t mask = 0;
+        std::istringstream(line.substr(6)) >> std::oct >> mask;
+        return 0666 & ~mask;
+    }
+    return 0600;
+}
+
 // The new file in the target's folder: without a name until it is linked in place, or under a
-// short temporary name where the file system cannot make one without. A name it still has when
-// it goes is removed.
+// short temporary name, private until it takes its final mode. A name it still has when it goes
+// is removed.
 class NewFile {
 public:
+    enum class Kind { Unnamed, Named };
+
     explicit NewFile(int folder) : m_folder(folder) {}
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
@@ -78,29 +98,43 @@ public:
             ::unlinkat(m_folder, m_name.c_str(), 0);
     }
 
-    int create() {
-        m_file = FileDescriptor(::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-        if (m_file.is_open())
-            return 0;
-        if (errno != EOPNOTSUPP && errno != EISDIR)
-            return errno;
+    // EOPNOTSUPP for an unnamed file where the file system makes none.
+    int create(Kind kind) {
+        if (kind == Kind::Unnamed) {
+            m_file =
+                FileDescriptor(::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+            if (m_file.is_open())
+                return 0;
+            return errno == EISDIR ? EOPNOTSUPP : errno;
+        }
         return with_temporary_name([&](const std::string& name) {
             m_file = FileDescriptor(::openat(m_folder, name.c_str(),
                                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                                             0666));
+                                             0600));
             return m_file.is_open() ? 0 : errno;
         });
     }
 
+    bool has_name() const { return !m_name.empty(); }
+
+    // The bits the file was made with.
+    mode_t mode() const {
+        struct stat status {};
+        return ::fstat(m_file.get(), &status) == 0 ? status.st_mode & 07777 : 0600;
+    }
+
+    // The bytes, then the mode, both flushed.
     int write(std::string_view bytes, std::optional<mode_t> mode) {
-        if (mode && ::fchmod(m_file.get(), *mode) != 0)
-            return errno;
         if (int code = write_all(m_file.get(), bytes))
             return code;
+        if (mode)
+            if (int code = set_mode_where_kept(m_file.get(), *mode))
+                return code;
         return ::fsync(m_file.get()) == 0 ? 0 : errno;
     }
 
-    // Puts the file at `name` in the folder, over the file there when `replacing`.
+    // Puts the file at `name` in the folder, over the file there when `replacing`. An unnamed
+    // file that cannot be linked keeps no name (has_name() stays false).
     int put_in_place(const std::string& name, bool replacing) {
         if (m_name.empty()) {
             if (!replacing)
@@ -134,7 +168,8 @@ private:
         std::string self = "/proc/self/fd/" + std::to_string(m_file.get());
         if (::linkat(AT_FDCWD, self.c_str(), m_folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return 0;
-        // Without /proc the descriptor itself will do, where the process may link by it.
+        // Without /proc the descriptor itself will do, where the kernel lets this process link
+        // by it.
         if (errno == ENOENT &&
             ::linkat(m_file.get(), "", m_folder, name.c_str(), AT_EMPTY_PATH) == 0)
             return 0;
@@ -145,6 +180,39 @@ private:
     FileDescriptor m_file;
     std::string m_name;  // empty while the file has no name of its own
 };
+
+// Writes the new file and puts it at `name`, with the old file's bits when there is one.
+std::optional<ReplaceFailure> write_in_place(int folder, const std::string& name,
+                                             std::string_view bytes,
+                                             std::optional<mode_t> old_bits) {
+    bool replacing = old_bits.has_value();
+    std::optional<mode_t> made_bits;  // what a new file is made with here, once known
+    NewFile unnamed(folder);
+    int code = unnamed.create(NewFile::Kind::Unnamed);
+    if (code == 0) {
+        if ((code = unnamed.write(bytes, old_bits)))
+            return ReplaceFailure{ReplaceStage::Writing, code};
+        code = unnamed.put_in_place(name, replacing);
+        if (code == 0)
+            return std::nullopt;
+        if (unnamed.has_name())
+            return ReplaceFailure{ReplaceStage::Writing, code};
+        // It could not be given a name (no /proc, and no privilege to link by descriptor): the
+        // bytes go to a named file instead.
+        made_bits = unnamed.mode();
+    } else if (code != EOPNOTSUPP) {
+        return ReplaceFailure{ReplaceStage::Opening, code};
+    }
+    NewFile named(folder);
+    if ((code = named.create(NewFile::Kind::Named)))
+        return ReplaceFailure{ReplaceStage::Opening, code};
+    mode_t bits = old_bits ? *old_bits : made_bits ? *made_bits : new_file_mode();
+    if ((code = named.write(bytes, bits)))
+        return ReplaceFailure{ReplaceStage::Writing, code};
+    if ((code = named.put_in_place(name, replacing)))
+        return ReplaceFailure{ReplaceStage::Writing, code};
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -178,25 +246,26 @@ int sync_tree(const fs::path& root) {
     return 0;
 }
 
+int set_mode_where_kept(int fd, mode_t mode) {
+    if (::fchmod(fd, mode) == 0)
+        return 0;
+    return errno == EPERM || errno == ENOTSUP ? 0 : errno;
+}
+
 std::optional<ReplaceFailure> replace_file(const fs::path& path, std::string_view bytes) {
     fs::path target = followed(path);
     std::optional<mode_t> mode;
     if (int code = old_mode(target, mode))
-        return ReplaceFailure{true, code};
+        return ReplaceFailure{ReplaceStage::Opening, code};
     fs::path folder_path = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     FileDescriptor folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.is_open())
-        return ReplaceFailure{true, errno};
-    NewFile file(folder.get());
-    if (int code = file.create())
-        return ReplaceFailure{true, code};
-    if (int code = file.write(bytes, mode))
-        return ReplaceFailure{false, code};
-    if (int code = file.put_in_place(target.filename().string(), mode.has_value()))
-        return ReplaceFailure{false, code};
+        return ReplaceFailure{ReplaceStage::Opening, errno};
+    if (auto failed = write_in_place(folder.get(), target.filename().string(), bytes, mode))
+        return failed;
     // The new entry is only durable once the folder is.
     if (int code = sync_descriptor(folder))
-        return ReplaceFailure{false, code};
+        return ReplaceFailure{ReplaceStage::Flushing, code};
     return std::nullopt;
 }
 

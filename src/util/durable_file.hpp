@@ -3,6 +3,8 @@
 // and replacing a file so that it is the old one or the new one, whole, at every instant.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -17,19 +19,32 @@ int sync_folder(const std::filesystem::path& folder);
 // the folders after their contents. 0 or the first errno value.
 int sync_tree(const std::filesystem::path& root);
 
-// Why replace_file failed: before any new bytes were written (the target, its folder or the new
-// file could not be opened) or after, with the errno value.
+// fchmod of a file this process made, where the file system keeps permission bits: one that
+// keeps none of its own (FAT answers EPERM, many FUSE mounts ENOTSUP) is no failure, its files
+// have the bits it gives them. 0 or the errno value.
+int set_mode_where_kept(int fd, mode_t mode);
+
+// How far replace_file got when it failed.
+enum class ReplaceStage {
+    Opening,   // the target, its folder or the new file could not be opened
+    Writing,   // the new file was not put in place: the old one stays as it was
+    Flushing,  // the new file is in place, but its folder's flush failed, so a power loss may
+               // still bring the old one back
+};
+
 struct ReplaceFailure {
-    bool opening;
-    int code;
+    ReplaceStage stage;
+    int code;  // errno
 };
 
 // Puts a file with exactly `bytes` at `path` in one step: the bytes go to a file without a name
-// in the target's folder (a short temporary name where the file system cannot make one
-// without), flushed, then linked in place of the target and the folder flushed. A link at `path`
-// stays and the file it points to is replaced; the new file keeps the old one's permission bits.
-// A target the caller may not write to is refused as an open for writing would be. On failure
-// the old file stays as it was and no temporary file is left.
+// in the target's folder, flushed, then linked in place of the target and the folder flushed.
+// Where the file system makes no unnamed files, or one cannot be given its name (no /proc, and a
+// kernel that links by descriptor only for the privileged), the bytes go to a private file under
+// a short temporary name instead. A link at `path` stays and the file it points to is replaced;
+// the new file keeps the old one's permission bits where the file system keeps them. A target the
+// caller may not write to is refused as an open for writing would be. Unless the new file is in
+// place, a failure leaves the old file as it was and no temporary file.
 std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path,
                                            std::string_view bytes);
 

@@ -213,13 +213,21 @@ TEST_F(CloudCommands, DefaultFakeServesEveryCommand) {
     EXPECT_EQ(ok("get_credit_balance", R"({"accessToken":"t"})"), 97);
 }
 
-// Runs charge the fake account until the program's own check refuses the next one.
+// A version the account has had analysed costs nothing again, also once its stored result is
+// gone; runs of new versions charge the fake account until the program's own check refuses the
+// next one.
 TEST_F(CloudCommands, DefaultFakeChargesEachRunUntilTheBalanceRunsOut) {
     FakeCloud healthy(FakeCloud::Mode::Defaults);
     core.settings.api_base_url = healthy.base_url();
-    for (int run = 0; run < 33; ++run) {
+    const std::string structural = R"({"manuscriptId":"m1","analysisType":"structural"})";
+    ok("run_analysis", structural);
+    sql("DELETE FROM analysis_cache");
+    ok("run_analysis", structural);
+    EXPECT_EQ(ok("get_credit_balance", "{}"), 97);
+    for (int run = 1; run < 33; ++run) {
         sql("DELETE FROM analysis_cache");
-        ok("run_analysis", R"({"manuscriptId":"m1","analysisType":"structural"})");
+        sql("UPDATE manuscripts SET version_hash = 'v" + std::to_string(run) + "' WHERE id = 'm1'");
+        ok("run_analysis", structural);
     }
     EXPECT_EQ(ok("get_credit_balance", "{}"), 1);
     sql("DELETE FROM analysis_cache");

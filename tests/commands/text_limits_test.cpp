@@ -29,24 +29,33 @@ TEST_F(TextLimits, LongTextsAreRefusedNamingTheMemberAndTheCap) {
         const char* key;
         std::size_t cap;
         Json others;
+        // A command's own refusal of another of its texts, which comes before the cap.
+        const char* own_refusal = nullptr;
     } cases[] = {
         {"update_manuscript", "title", 10'000, {{"manuscriptId", "m1"}}},
         {"update_manuscript", "author", 10'000, {{"manuscriptId", "m1"}, {"title", "T"}}},
         {"set_narrator", "narratorName", 10'000, {{"manuscriptId", "m1"}}},
         {"add_character", "name", 10'000, {{"manuscriptId", "m1"}}},
         {"add_character", "aliases", 100'000, {{"manuscriptId", "m1"}, {"name", "Ann"}}},
+        {"add_character",
+         "aliases",
+         100'000,
+         {{"manuscriptId", "m1"}, {"name", " \u3000"}},
+         "name cannot be empty"},
         {"import_manuscript", "filePath", 4'096, Json::object()},
     };
     auto before = snapshot();
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + " " + c.key);
+        SCOPED_TRACE(std::string(c.command) + " " + c.key + " " + c.others.dump());
         Json args = c.others;
         args[c.key] = repeated(c.cap + 1);
         CallOutcome refused = core.call(c.command, args);
         EXPECT_FALSE(refused.ok);
-        EXPECT_EQ(refused.value, "invalid args `" + std::string(c.key) + "` for command `" +
-                                     c.command + "`: longer than " + std::to_string(c.cap) +
-                                     " characters");
+        EXPECT_EQ(refused.value, c.own_refusal
+                                     ? std::string(c.own_refusal)
+                                     : "invalid args `" + std::string(c.key) + "` for command `" +
+                                           c.command + "`: longer than " + std::to_string(c.cap) +
+                                           " characters");
     }
     EXPECT_EQ(snapshot(), before);
 

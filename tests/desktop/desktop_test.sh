@@ -2,9 +2,10 @@
 # The desktop host under Xvfb: the window appears with its icon, the page loads, a command
 # round-trips, a plugin command outside the grants is refused, a second start's deep link reaches
 # the page, a link on the first start's command line reaches it too, the installed desktop entry
-# makes the system hand quorvel:// links to the window, and a garbage database (once its dialog is
-# closed, which a later start meanwhile leaves alone), an unknown option or a missing display ends
-# the start with status 101.
+# makes the system hand quorvel:// links to the window, the first save dialog opens in the
+# Documents folder and the next in the folder the last one chose, and a garbage database (once
+# its dialog is closed, which a later start meanwhile leaves alone), an unknown option or a
+# missing display ends the start with status 101.
 #
 # The development build signs in and buys credits through the fake services.
 #
@@ -116,6 +117,42 @@ QUORVEL_TEST_SCRIPT=$work/dev_probe.js "$dev" --loopback-port "$port" 2>"$work/d
 pid=$!
 wait_for "$work/dev.log" 'page: signed in'
 wait_for "$work/dev.log" 'page: event payment-success null'
+stop_app
+
+echo "save dialogs: the Documents folder first, then the folder of the last save"
+use_home saves
+# A Documents folder by another name: the XDG user folder is read, not guessed. The program is
+# started from a folder of its own, where a dialog must not open.
+mkdir -p "$HOME/Schreiben" "$work/elsewhere/Reports" "$work/started-here"
+echo 'XDG_DOCUMENTS_DIR="$HOME/Schreiben"' >"$XDG_CONFIG_HOME/user-dirs.dirs"
+cat "$probe" "$(dirname "$0")/save_dialog_probe.js" >"$work/save_probe.js"
+(cd "$work/started-here" && QUORVEL_TEST_SCRIPT=$work/save_probe.js exec "$app") 2>"$work/saves.log" &
+pid=$!
+# Answers the next save dialog: Return, after typing a path into its name field when given.
+answer_save_dialog() {
+  local dialog=""
+  for _ in $(seq 300); do
+    dialog=$(xdotool search --onlyvisible --name '^Save$' 2>/dev/null | head -1 || true)
+    [ -n "$dialog" ] && break
+    sleep 0.2
+  done
+  [ -n "$dialog" ] || fail "no save dialog"
+  sleep 0.5
+  xdotool windowfocus --sync "$dialog"
+  if [ $# -gt 0 ]; then
+    xdotool key --window "$dialog" ctrl+a
+    xdotool type --window "$dialog" --delay 20 "$1"
+    sleep 0.5
+  fi
+  xdotool key --window "$dialog" Return
+}
+name="Harbour – Standard Analysis.pdf"
+answer_save_dialog
+wait_for "$work/saves.log" "page: saved 1 {\"ok\":true,\"value\":\"$HOME/Schreiben/$name\"}"
+answer_save_dialog "$work/elsewhere/Reports/Harbour.pdf"
+wait_for "$work/saves.log" "page: saved 2 {\"ok\":true,\"value\":\"$work/elsewhere/Reports/Harbour.pdf\"}"
+answer_save_dialog
+wait_for "$work/saves.log" "page: saved 3 {\"ok\":true,\"value\":\"$work/elsewhere/Reports/$name\"}"
 stop_app
 
 echo "garbage database"

@@ -240,26 +240,31 @@ struct FakeCloud::State {
         return redirect("quorvel://payment-success");
     }
 
-    // A job costs its type's credits when it is accepted; the result is ready at once.
+    // A job costs its type's credits when it is accepted; the result is ready at once. A version
+    // the account has had analysed with that type costs nothing again, as a re-imported
+    // manuscript's run does at the service.
     FakeReply submit(const RecordedRequest& request) {
         std::string asked = query_value(request.target, "type");
         auto type =
             cloud::normalise_analysis_type(asked.empty() ? std::nullopt : std::optional(asked));
-        int64_t cost = cloud::analysis_cost(type);
-        if (balance < cost)
-            return json_reply(
-                402,
-                {{"error", "insufficient_credits"}, {"credit_balance", balance}, {"cost", cost}});
-        balance -= cost;
-        Json sent = request.json();
         std::string name(cloud::analysis_type_name(type));
+        Json sent = request.json();
+        Json hash =
+            sent.is_object() ? sent.value("/manuscript/version_hash"_json_pointer, Json()) : Json();
+        std::string version = hash.is_string() ? hash.get<std::string>() + " " + name : "";
+        if (version.empty() || !results.contains(version)) {
+            int64_t cost = cloud::analysis_cost(type);
+            if (balance < cost)
+                return json_reply(402, {{"error", "insufficient_credits"},
+                                        {"credit_balance", balance},
+                                        {"cost", cost}});
+            balance -= cost;
+        }
         Json result = generate_analysis(sent, name);
         std::string job = "fake-job-" + std::to_string(jobs.size() + 1);
         jobs[job] = result;
-        Json hash =
-            sent.is_object() ? sent.value("/manuscript/version_hash"_json_pointer, Json()) : Json();
-        if (hash.is_string())
-            results[hash.get<std::string>() + " " + name] = result;
+        if (!version.empty())
+            results[version] = result;
         return json_reply(200, {{"job_id", job}});
     }
 

@@ -12,7 +12,8 @@
 // credits when its checkout page, which approves at once, sends the browser back to
 // quorvel://payment-success. It confirms the names whose snippets show them speaking or acting and
 // says nothing of the rest, and completes each job at once with an analysis written from the
-// request it was sent (also kept for the result lookup by version hash and type).
+// request it was sent (also kept for the result lookup by version hash and type). A job for a
+// version and type it has analysed before costs nothing.
 #pragma once
 
 #include <chrono>

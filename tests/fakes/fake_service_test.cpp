@@ -156,8 +156,17 @@ protected:
         auto answer = client.Get("/v1/users/me");
         return Json::parse(answer->body)["credit_balance"].get<int64_t>();
     }
-    httplib::Result submit(const char* target) {
-        return client.Post(target, spanish_request().dump(), "application/json");
+    // The sample request as the manuscript's version `version` (none: null).
+    httplib::Result submit(const std::string& target, const Json& version = "v1",
+                           const std::string& title = "El patio") {
+        Json request = spanish_request();
+        request["manuscript"]["version_hash"] = version;
+        request["manuscript"]["title"] = title;
+        return client.Post(target, request.dump(), "application/json");
+    }
+    Json job_result(const httplib::Result& submitted) {
+        std::string job = Json::parse(submitted->body)["job_id"];
+        return Json::parse(client.Get("/v1/analysis/job/" + job)->body)["result"];
     }
 
     FakeCloud fake{FakeCloud::Mode::Defaults};
@@ -177,18 +186,45 @@ TEST_F(FakeAccount, EachRunCostsItsTypeAndARunItCannotPayForIsRefused) {
                           {"/v1/analysis?type=deep", 200, 97},
                           {"/v1/analysis?type=structural", 200, 94},
                           {"/v1/analysis?type=Deep", 200, 93}};
+    int version = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.target);
-        EXPECT_EQ(submit(step.target)->status, step.status);
+        EXPECT_EQ(submit(step.target, "v" + std::to_string(++version))->status, step.status);
         EXPECT_EQ(balance(), step.balance_after);
     }
     for (int i = 0; i < 31; ++i)
-        submit("/v1/analysis?type=structural");
+        submit("/v1/analysis?type=structural", "v" + std::to_string(++version));
     EXPECT_EQ(balance(), 0);
-    auto refused = submit("/v1/analysis?type=deep");
+    auto refused = submit("/v1/analysis?type=deep", "v" + std::to_string(++version));
     EXPECT_EQ(refused->status, 402);
     EXPECT_EQ(Json::parse(refused->body),
               (Json{{"error", "insufficient_credits"}, {"credit_balance", 0}, {"cost", 2}}));
+    EXPECT_EQ(balance(), 0);
+}
+
+// A re-imported manuscript is the same version: its run costs nothing, whatever the balance, and
+// is written from what it sends; another type or version, or a request without a version, pays.
+TEST_F(FakeAccount, AVersionAlreadyAnalysedWithItsTypeCostsNothingAgain) {
+    submit("/v1/analysis?type=deep", "v1");
+    EXPECT_EQ(balance(), 98);
+    auto again = submit("/v1/analysis?type=deep", "v1", "El patio (re-imported)");
+    EXPECT_EQ(again->status, 200);
+    EXPECT_NE(
+        job_result(again)["overall_assessment"].get<std::string>().find("El patio (re-imported)"),
+        std::string::npos);
+    EXPECT_EQ(balance(), 98);
+    submit("/v1/analysis?type=standard", "v1");
+    submit("/v1/analysis?type=deep", "v2");
+    EXPECT_EQ(balance(), 95);
+    submit("/v1/analysis", nullptr);
+    submit("/v1/analysis", nullptr);
+    EXPECT_EQ(balance(), 93);
+
+    for (int i = 0; i < 31; ++i)
+        submit("/v1/analysis?type=structural", "w" + std::to_string(i));
+    EXPECT_EQ(balance(), 0);
+    EXPECT_EQ(submit("/v1/analysis?type=Deep", "v1")->status, 200);
+    EXPECT_EQ(submit("/v1/analysis?type=deep", "v3")->status, 402);
     EXPECT_EQ(balance(), 0);
 }
 

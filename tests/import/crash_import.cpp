@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         core.context->cloud_timings.poll_interval = std::chrono::milliseconds(1);
     }
     if (std::getenv("QUORVEL_TEST_NO_UNNAMED_FILES"))
-        testing::refuse_unnamed_files();
+        testing::refuse({.unnamed_files = true});
     testing::arm_kill_switch(std::stol(argv[4]));
     testing::CallOutcome outcome;
     if (mode == "import")

@@ -304,7 +304,8 @@ TEST_F(CrashSafety, AKilledAnalysisRunLosesNoPaidResult) {
 // new one, whole, with the old one's permission bits; a link at the target stays. Nothing is left
 // beside it, but for the one kill between linking the new report under its short name and renaming
 // it over the old one (a link cannot replace a file); a new report is linked at its own name. On
-// a file system without unnamed files, a kill before the rename leaves the short-named file.
+// a file system without unnamed files, a kill before the rename leaves the short-named file, which
+// no one else may read before it is whole.
 TEST_F(CrashSafety, AKilledReportWriteLeavesTheOldOrTheNewReport) {
     struct Case {
         const char* name;
@@ -353,10 +354,11 @@ TEST_F(CrashSafety, AKilledReportWriteLeavesTheOldOrTheNewReport) {
                 run_crash_import(dir.path() / "data", "write", place.target.string(), step);
             ASSERT_TRUE(run.killed) << run.answer;
             std::vector<std::string> names = entries(place.file.parent_path());
+            mode_t report_mode = c.over ? c.setup.file_mode : 0644u;
             if (std::erase(names, place.file.filename().string()) > 0) {
                 std::string now = read_bytes(place.file);
                 EXPECT_TRUE(now == new_report || now == old) << now.size() << " bytes";
-                EXPECT_EQ(mode_of(place.file), c.over ? c.setup.file_mode : 0644u);
+                EXPECT_EQ(mode_of(place.file), report_mode);
             } else {
                 EXPECT_FALSE(c.over);
             }
@@ -369,6 +371,10 @@ TEST_F(CrashSafety, AKilledReportWriteLeavesTheOldOrTheNewReport) {
                 EXPECT_LE(names[0].size(), 13u) << names[0];
                 std::string left = read_bytes(place.file.parent_path() / names[0]);
                 EXPECT_TRUE(c.unnamed ? left == new_report : new_report.starts_with(left));
+                // Private until it is whole and takes the report's bits.
+                mode_t left_mode = mode_of(place.file.parent_path() / names[0]);
+                EXPECT_TRUE(left_mode == 0600 || (left == new_report && left_mode == report_mode))
+                    << std::oct << left_mode;
             }
         }
         if (c.unnamed) {

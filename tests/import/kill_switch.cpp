@@ -1,5 +1,6 @@
 // Only headers that declare none of the wrapped functions with another exception specification
-// are included, and the fortified inline versions are kept out.
+// are included (the wrappers of <sys/stat.h>'s functions are noexcept as it declares them), and
+// the fortified inline versions are kept out.
 #undef _FORTIFY_SOURCE
 #include "import/kill_switch.hpp"
 
@@ -7,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 
@@ -20,6 +22,9 @@ std::atomic<bool> g_armed{false};
 std::atomic<long> g_count{0};
 std::atomic<long> g_kill_at{0};
 std::atomic<bool> g_refuse_unnamed{false};
+std::atomic<bool> g_refuse_links_by_descriptor{false};
+std::atomic<int> g_chmod_error{0};
+std::atomic<int> g_folder_flush_error{0};
 
 }  // namespace
 
@@ -34,8 +39,11 @@ long disarm_kill_switch() {
     return g_count;
 }
 
-void refuse_unnamed_files() {
-    g_refuse_unnamed = true;
+void refuse(const Refusals& refusals) {
+    g_refuse_unnamed = refusals.unnamed_files;
+    g_refuse_links_by_descriptor = refusals.links_by_descriptor;
+    g_chmod_error = refusals.chmod;
+    g_folder_flush_error = refusals.folder_flush;
 }
 
 }  // namespace quorvel::testing
@@ -64,6 +72,11 @@ bool changes(int flags) {
 
 bool refused(int flags) {
     return g_refuse_unnamed && (flags & O_TMPFILE) == O_TMPFILE;
+}
+
+bool is_folder(int fd) {
+    struct stat status {};
+    return fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool takes_mode(int flags) {
@@ -130,7 +143,13 @@ ssize_t writev(int fd, const struct iovec* pieces, int count) {
 }
 
 int fsync(int fd) {
-    FORWARD(fsync, int (*)(int), fd);
+    static const auto real_fsync = real<int (*)(int)>("fsync");
+    step();
+    if (int code = g_folder_flush_error; code != 0 && is_folder(fd)) {
+        errno = code;
+        return -1;
+    }
+    return real_fsync(fd);
 }
 
 int fdatasync(int fd) {
@@ -177,8 +196,23 @@ int link(const char* from, const char* to) {
 }
 
 int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) {
+    if (g_refuse_links_by_descriptor && (flags & AT_EMPTY_PATH) != 0) {
+        step();
+        errno = ENOENT;
+        return -1;
+    }
     FORWARD(linkat, int (*)(int, const char*, int, const char*, int), from_dir, from, to_dir, to,
             flags);
+}
+
+// Not counted: it changes no file's bytes or names.
+int fchmod(int fd, mode_t mode) noexcept {
+    static const auto real_fchmod = real<int (*)(int, mode_t)>("fchmod");
+    if (int code = g_chmod_error) {
+        errno = code;
+        return -1;
+    }
+    return real_fchmod(fd, mode);
 }
 
 int unlink(const char* path) {
@@ -197,11 +231,11 @@ int remove(const char* path) {
     FORWARD(remove, int (*)(const char*), path);
 }
 
-int mkdir(const char* path, mode_t mode) {
+int mkdir(const char* path, mode_t mode) noexcept {
     FORWARD(mkdir, int (*)(const char*, mode_t), path, mode);
 }
 
-int mkdirat(int dir, const char* path, mode_t mode) {
+int mkdirat(int dir, const char* path, mode_t mode) noexcept {
     FORWARD(mkdirat, int (*)(int, const char*, mode_t), dir, path, mode);
 }
 

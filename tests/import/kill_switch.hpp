@@ -2,8 +2,10 @@
 // or creating, writing, syncing, truncating, linking, renaming, removing, making a folder),
 // counted from arm_kill_switch(). The calls are caught by wrappers around the C library's
 // functions, so SQLite, the C++ file-system library and the program's own code are all stopped
-// exactly where they stand. Only the crash_import program links this; it must export its symbols
-// (ENABLE_EXPORTS) so that the shared libraries call the wrappers.
+// exactly where they stand. The same wrappers refuse, on request, what some file systems and
+// kernels refuse and none here does. A program that links this must export its symbols
+// (ENABLE_EXPORTS) for the shared libraries to call the wrappers too; its own code calls them
+// either way.
 #pragma once
 
 namespace quorvel::testing {
@@ -15,7 +17,14 @@ void arm_kill_switch(long kill_at);
 // The number of calls counted since arm_kill_switch; counting stops.
 long disarm_kill_switch();
 
-// From now on an open of an unnamed file (O_TMPFILE) fails as on a file system without them.
-void refuse_unnamed_files();
+// What the calls answer from now on where the machine refuses them.
+struct Refusals {
+    bool unnamed_files = false;        // O_TMPFILE opens: EOPNOTSUPP, as on file systems without
+    bool links_by_descriptor = false;  // linkat(AT_EMPTY_PATH): ENOENT, as before Linux 6.10 for
+                                       // a process without CAP_DAC_READ_SEARCH
+    int chmod = 0;                     // fchmod's errno: EPERM on FAT, ENOTSUP on many FUSE mounts
+    int folder_flush = 0;              // fsync of a folder's errno (a failing disk: EIO)
+};
+void refuse(const Refusals& refusals);
 
 }  // namespace quorvel::testing

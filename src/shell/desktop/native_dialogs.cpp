@@ -121,6 +121,15 @@ void show_message(GtkWidget* dialog, DialogDone done, bool is_confirm) {
     gtk_widget_show(dialog);
 }
 
+// The first of the last save's folder and the writer's Documents folder (as the XDG user
+// folders name it) that is a folder now, else home.
+std::string save_folder(const std::string& last) {
+    for (const char* folder : {last.c_str(), g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS)})
+        if (folder && *folder && g_file_test(folder, G_FILE_TEST_IS_DIR))
+            return folder;
+    return g_get_home_dir();
+}
+
 }  // namespace
 
 void NativeDialogs::open(const Json& options, DialogDone done) {
@@ -144,12 +153,22 @@ void NativeDialogs::save(const Json& options, DialogDone done) {
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
     add_filters(GTK_FILE_CHOOSER(chooser), options);
     std::filesystem::path suggested = string_member(options, "defaultPath").value_or("");
-    if (suggested.is_absolute() && suggested.has_parent_path())
-        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser),
-                                            suggested.parent_path().c_str());
+    std::string folder = suggested.is_absolute() && suggested.has_parent_path()
+                             ? suggested.parent_path().string()
+                             : save_folder(m_last_save_folder);
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folder.c_str());
     if (!suggested.filename().empty())
         gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), suggested.filename().c_str());
-    show_chooser(chooser, std::move(done), false);
+    // This object lives as long as the window whose dialogs answer here.
+    show_chooser(
+        chooser,
+        [this, done = std::move(done)](Result<Json> answer) {
+            if (!answer.is_error() && answer.value().is_string())
+                m_last_save_folder =
+                    std::filesystem::path(answer.value().get<std::string>()).parent_path().string();
+            done(std::move(answer));
+        },
+        false);
 }
 
 void NativeDialogs::message(const Json& args, DialogDone done) {

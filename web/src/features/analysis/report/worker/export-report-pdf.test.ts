@@ -166,6 +166,19 @@ describe("exportReportPdf", () => {
     const { log } = await run();
     expect(log).toEqual(["exporting", "error:null", "error:t(analysis.export_error_permission)", "done"]);
   });
+
+  it.each<[string, string, ExportErrorKey]>([
+    ["/home/w/The Locked Room – Deep Analysis.pdf", "Input/output error (os error 5)", "analysis.export_error"],
+    ["/home/w/Permission Denied/r.pdf", "No space left on device (os error 28)", "analysis.export_error_disk"],
+    ["/home/w/locked/r.pdf", "Permission denied (os error 13)", "analysis.export_error_permission"],
+  ])("leaves the words of the chosen path %j out of the message", async (path, reason, key) => {
+    render.mockResolvedValue(new Blob([PDF]));
+    fake()
+      .answer("plugin:dialog|save", { value: path })
+      .answer("plugin:fs|write_file", { error: `failed to write file at path: ${path} with error: ${reason}` });
+    const { log } = await run();
+    expect(log).toContain(`error:t(${key})`);
+  });
 });
 
 describe("exportErrorKey", () => {
@@ -176,6 +189,14 @@ describe("exportErrorKey", () => {
     ["Device or Resource Busy (os error 16)", "analysis.export_error_locked"],
     ["the keyring is locked", "analysis.export_error_locked"],
     ["No space left on device (os error 28)", "analysis.export_error_disk"],
+    [
+      "wrote file at path: /x.pdf but failed to flush its folder with error: No space left on device (os error 28)",
+      "analysis.export_error_disk",
+    ],
+    [
+      "wrote file at path: /x.pdf but failed to flush its folder with error: Input/output error (os error 5)",
+      "analysis.export_error",
+    ],
     ["Disk full", "analysis.export_error_disk"],
     ["There is not enough space on the disk.", "analysis.export_error_disk"],
     ["permission denied: locked, no space left", "analysis.export_error_permission"],

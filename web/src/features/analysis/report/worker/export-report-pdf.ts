@@ -26,9 +26,13 @@ const ERROR_KEYS: [string[], ExportErrorKey][] = [
   [["no space left", "disk full", "not enough space"], "analysis.export_error_disk"],
 ];
 
-/** The message for a failure text: the first whose phrases it holds, in any letter case. */
-export function exportErrorKey(failure: string): ExportErrorKey {
-  const text = failure.toLowerCase();
+/**
+ * The message for a failure text: the first whose phrases it holds, in any letter case. The
+ * chosen path, which the file commands' failures quote, is left out, so that the words of a title
+ * or folder ("The Locked Room") never pick the message.
+ */
+export function exportErrorKey(failure: string, path?: string): ExportErrorKey {
+  const text = (path ? failure.split(path).join(" ") : failure).toLowerCase();
   return (
     ERROR_KEYS.find(([phrases]) => phrases.some((phrase) => text.includes(phrase)))?.[1] ?? "analysis.export_error"
   );
@@ -48,9 +52,10 @@ export async function exportReportPdf({ manuscript, row }: ExportSource, screen:
   if (!row || !manuscript) return;
   screen.setExporting(true);
   screen.setError(null);
+  let path: string | null | undefined;
   try {
     const report = await renderReport(manuscript, row);
-    const path = await saveFileDialog(
+    path = await saveFileDialog(
       [{ name: "PDF", extensions: ["pdf"] }],
       `${manuscript.title} – ${report.typeLabel}.pdf`,
     );
@@ -58,7 +63,7 @@ export async function exportReportPdf({ manuscript, row }: ExportSource, screen:
     // The write replaces the file in one step; the old report stays until the new one is whole.
     await writeFile(path, report.bytes);
   } catch (failure) {
-    screen.setError({ key: exportErrorKey(failureText(failure)) });
+    screen.setError({ key: exportErrorKey(failureText(failure), path ?? undefined) });
   } finally {
     screen.setExporting(false);
   }
