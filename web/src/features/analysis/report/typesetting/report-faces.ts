@@ -13,7 +13,7 @@
  */
 import { type HanFace, hasHan } from "./cjk-coverage";
 import { clusterCount } from "./clusters";
-import { type WordPart, breakWord } from "./line-breaks";
+import { type WordPart, lineBreakHook } from "./line-breaks";
 import type { ReportLanguage } from "../document/report-strings";
 
 export const FAMILY = {
@@ -153,7 +153,7 @@ export function registerReportFaces(fonts: FontRegistry, src: FaceSources): void
   for (const [family, entries] of families) fonts.register({ family, fonts: entries });
   shareLoads(fonts);
   // Every report text brings line breaks for its own width; this is for any other.
-  fonts.registerHyphenationCallback((word) => breakWord(word, (piece) => clusterCount(piece) <= FALLBACK_CLUSTERS));
+  fonts.registerHyphenationCallback(lineBreakHook((piece) => clusterCount(piece) <= FALLBACK_CLUSTERS));
 }
 export interface FontStacks {
   /** Body text, labels and meta lines. */
