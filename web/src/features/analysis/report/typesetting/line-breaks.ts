@@ -185,8 +185,9 @@ export function paragraphBreaks(drawn: string, fits: Fits, softHyphens: readonly
   const text = written.text;
   const classes = new TextClasses(text);
   const starts = clusterStarts(text);
-  const allowed = new Uint8Array(text.length + 1);
-  for (let i = 1; i + 1 < starts.length; i++) if (!forbidsBreak(classes, starts[i]!)) allowed[starts[i]!] = 1;
+  const clusterStart = new Uint8Array(text.length + 1);
+  for (let i = 1; i + 1 < starts.length; i++) clusterStart[starts[i]!] = 1;
+  const allowed = (at: number) => clusterStart[at] === 1 && !forbidsBreak(classes, at);
 
   // Each opportunity with whether it draws a hyphen.
   const found = new Map<number, boolean>();
@@ -194,12 +195,12 @@ export function paragraphBreaks(drawn: string, fits: Fits, softHyphens: readonly
   for (let next = breaker.nextBreak(); next !== null && next.position < text.length; next = breaker.nextBreak()) {
     const at = next.position;
     if (HANGUL[classes.classAt(at)] && HANGUL[classes.classAt(classes.baseBefore(at))]) continue;
-    if (allowed[at]) found.set(at, false);
+    if (allowed(at)) found.set(at, false);
   }
-  if (classes.has(Lb.SA)) for (const at of dictionaryBreaks(classes)) if (allowed[at]) found.set(at, false);
+  if (classes.has(Lb.SA)) for (const at of dictionaryBreaks(classes)) if (allowed(at)) found.set(at, false);
   for (const drawnAt of softHyphens) {
     const at = written.writtenAt(drawnAt);
-    if (allowed[at]) found.set(at, true);
+    if (allowed(at)) found.set(at, true);
   }
 
   // Spaces at a line's end hang past it.
@@ -213,7 +214,7 @@ export function paragraphBreaks(drawn: string, fits: Fits, softHyphens: readonly
       const bounds: Bound[] = [];
       while (starts[cluster]! <= from) cluster++;
       for (; starts[cluster]! < to; cluster++)
-        if (allowed[starts[cluster]!]) bounds.push([starts[cluster]!, starts[cluster - 1]!]);
+        if (allowed(starts[cluster]!)) bounds.push([starts[cluster]!, starts[cluster - 1]!]);
       breaks.push(...forcedBreaks(text, classes, from, to, bounds, fitsBetween));
     }
     if (to < text.length) breaks.push([to, found.get(to)!]);
