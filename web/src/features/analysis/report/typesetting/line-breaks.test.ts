@@ -5,11 +5,12 @@
  * breaker's stand-in gives it, and held against an oracle built from Unicode's own line-break
  * data (break-oracle.ts). A line's width is counted in clusters as written.
  */
+import bidiFactory from "bidi-js";
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { Lb, TextClasses } from "./break-classes";
 import { UNICODE_CLASSES, clustersOf, complexContext, forbiddenBreak } from "./break-oracle";
-import { breakableParts } from "./library-textkit";
+import { breakableParts } from "./paragraph-parts";
 import { type Fits, type WordPart, lineBreakHook, paragraphBreaks } from "./line-breaks";
 
 const SOFT_HYPHEN = "\u00ad";
@@ -170,7 +171,14 @@ function wordOf(written: string[]): number[] {
   return words;
 }
 
-function checkParagraph(source: string, cuts: number[], width: number): void {
+const bidi = bidiFactory();
+const mirrored = (text: string) =>
+  text
+    .split("")
+    .map((unit) => bidi.getMirroredCharacter(unit) ?? unit)
+    .join("");
+
+function checkParagraph(source: string, cuts: number[], rightToLeft: boolean[], width: number): void {
   const fits = fitsIn(width);
   const writtenText = source.replaceAll(SOFT_HYPHEN, "");
   const written = clustersOf(writtenText);
@@ -183,14 +191,31 @@ function checkParagraph(source: string, cuts: number[], width: number): void {
         !/\u0e4d\u0e32|\u0ecd\u0eb2/.test(drawnSource.slice(at - 1, at + 1)),
     )
     .sort((a, b) => a - b);
-  const runs = [0, ...edges].map((start, i) => drawnSource.slice(start, [...edges, drawnSource.length][i]));
-  const handed = libraryParts(runs, lineBreakHook(fits));
+  // Runs set right to left have their brackets and quotes mirrored, as the library does.
+  const runs = [0, ...edges].map((start, i) => {
+    const text = drawnSource.slice(start, [...edges, drawnSource.length][i]);
+    return rightToLeft[i % rightToLeft.length] ? { text: mirrored(text), bidiLevel: 1 } : { text, bidiLevel: 0 };
+  });
+  const handed = libraryParts(
+    runs.map(({ text }) => text),
+    lineBreakHook(fits),
+  );
   const drawn = handed.map((part) => part.string).join("");
-  const parts = breakableParts(drawn, handed, fits);
+  let offset = 0;
+  const levels = runs.map(({ text, bidiLevel }) => {
+    const start = offset;
+    offset += text.replaceAll(SOFT_HYPHEN, "").length;
+    return { start, end: offset, attributes: { bidiLevel } };
+  });
+  const parts = breakableParts(drawn, handed, levels, fits);
 
   // Every cluster comes back, in order.
   expect(parts.map((part) => part.string).join("")).toBe(drawn);
-  expect(clustersOf(recompose(drawn))).toEqual(written);
+  const unmirrored = levels.map(({ start, end, attributes }) => {
+    const text = drawn.slice(start, end);
+    return attributes.bidiLevel === 1 ? mirrored(text) : text;
+  });
+  expect(clustersOf(recompose(unmirrored.join("")))).toEqual(written);
 
   const index = clusterIndexOf(drawn, written);
   const softHyphens = new Set<number>();
@@ -235,7 +260,8 @@ function checkParagraph(source: string, cuts: number[], width: number): void {
 
 describe("the line breaker", () => {
   it("breaks only where Unicode's rules allow, keeps clusters in order and words that fit whole", () => {
-    fc.assert(fc.property(paragraph, runCuts, fc.integer({ min: 2, max: 40 }), checkParagraph), {
+    const rightToLeft = fc.array(fc.boolean(), { minLength: 1, maxLength: 6 });
+    fc.assert(fc.property(paragraph, runCuts, rightToLeft, fc.integer({ min: 2, max: 40 }), checkParagraph), {
       seed: 3838,
       numRuns: 2000,
     });

@@ -3,8 +3,8 @@
  * from parts (boxes, and spaces that stretch) and may break between any two of them: between
  * words, inside a word, where one face or script meets the next, at a space it draws in a face
  * of its own. So the breaks are found here once for the whole paragraph, exactly as it is drawn,
- * and the library's stand-in (library-textkit.ts) hands it parts cut at these breaks and nowhere
- * else.
+ * and the library's line breaker is handed parts cut at these breaks and nowhere else
+ * (paragraph-parts.ts).
  *
  * - The opportunities are Unicode's (UAX #14, strict): after spaces, between ideographs and kana,
  *   after a hyphen or a slash. Korean keeps its words whole. Thai, Lao, Khmer and Burmese break
