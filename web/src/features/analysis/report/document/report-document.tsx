@@ -34,7 +34,8 @@ import { clusterCount } from "../typesetting/clusters";
 import { reportFontStacks } from "../typesetting/font-stacks";
 import { type ReportStrings, reportLanguage } from "./report-strings";
 import { PAGE, type ReportStyles, reportStyles } from "./report-styles";
-import { lineBreaks, lineFits, textWidth } from "../typesetting/text-fit";
+import { lineBreakHook } from "../typesetting/line-breaks";
+import { lineFits, textWidth } from "../typesetting/text-fit";
 
 export type ReportDocumentProps = ParsedAnalysis & {
   manuscript: Pick<Manuscript, "title" | "author" | "word_count" | "language_code">;
@@ -182,7 +183,7 @@ function Txt({
     <Text
       key={i}
       style={raggedForLongWords(style, width, line)}
-      hyphenationCallback={lineBreaks(fits, line)}
+      hyphenationCallback={lineBreakHook(fits)}
       hyphenationPenalty={HYPHEN_PENALTY}
       minPresenceAhead={minPresenceAhead}
     >
@@ -418,7 +419,7 @@ function ReportPage({ ctx, title, children }: { ctx: Ctx; title: string; childre
         <Txt style={s.footerTitle} width={TEXT_WIDTH - FOOTER_NUMBER} text={`Quorvel${marks.dot}${title}`} />
         <Text
           style={s.footerText}
-          hyphenationCallback={lineBreaks(lineFits(Font, s.footerText, TEXT_WIDTH))}
+          hyphenationCallback={lineBreakHook(lineFits(Font, s.footerText, TEXT_WIDTH))}
           hyphenationPenalty={HYPHEN_PENALTY}
           render={({ pageNumber, totalPages }) => `${pageNumber}${marks.space}/${marks.space}${totalPages}`}
         />

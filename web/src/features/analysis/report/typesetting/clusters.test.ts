@@ -45,6 +45,19 @@ describe("cluster starts", () => {
     );
   });
 
+  // Long texts are segmented in pieces, cut where a cluster plainly starts (two letters that
+  // join nothing); past some 60,000 characters the segmenter takes seconds.
+  it("are the same for a long text segmented in pieces", () => {
+    fc.assert(
+      fc.property(fc.array(joining, { maxLength: 40 }), (chars) => {
+        const unit = `${chars.join("")}ab`;
+        const text = unit.repeat(Math.ceil(24_000 / unit.length));
+        expect(clusterStarts(text)).toEqual([...clustersOf(text).map(({ index }) => index), text.length]);
+      }),
+      { seed: 3838, numRuns: 20 },
+    );
+  });
+
   // An assigned code point the quick path takes as a cluster of its own never joins a letter on
   // either side, nor its own double (regional indicators, jamo and the like would); unassigned and
   // private-use ones never join. Checked a thousand at a time, each as "a c c a": a batch whose

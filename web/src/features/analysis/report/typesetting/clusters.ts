@@ -16,11 +16,45 @@ const MAY_JOIN =
 
 const graphemes = new Intl.Segmenter(undefined, { granularity: "grapheme" });
 
+const LOW_SURROGATE = /[\udc00-\udfff]/;
+
+/** Longer texts are segmented in pieces: the segmenter slows down sharply past some 60,000 characters. */
+const SEGMENTED_AT_ONCE = 16_384;
+
+/**
+ * Where the segments of `text` start, a long text segmented piece by piece, each cut where
+ * `safe(at)` says a segment surely starts (or, failing that, anywhere but inside a character).
+ */
+export function segmentStarts(segmenter: Intl.Segmenter, text: string, safe: (at: number) => boolean): number[] {
+  if (text.length <= SEGMENTED_AT_ONCE) return Array.from(segmenter.segment(text), ({ index }) => index);
+  const starts: number[] = [];
+  for (let from = 0; from < text.length;) {
+    let to = Math.min(from + SEGMENTED_AT_ONCE, text.length);
+    if (to < text.length) {
+      let cut = to;
+      while (cut > from + SEGMENTED_AT_ONCE / 2 && !safe(cut)) cut--;
+      to = cut > from + SEGMENTED_AT_ONCE / 2 ? cut : to - (LOW_SURROGATE.test(text[to]!) ? 1 : 0);
+    }
+    for (const { index } of segmenter.segment(text.slice(from, to))) starts.push(from + index);
+    from = to;
+  }
+  return starts;
+}
+
+/** Whether neither code point beside `at` can join the other, so that a cluster surely starts there. */
+const clusterEdge = (text: string) => (at: number) => {
+  const before = LOW_SURROGATE.test(text[at - 1]!) ? at - 2 : at - 1;
+  const after = at + (LOW_SURROGATE.test(text[at + 1] ?? "") ? 2 : 1);
+  return (
+    !LOW_SURROGATE.test(text[at]!) && !MAY_JOIN.test(text.slice(before, at)) && !MAY_JOIN.test(text.slice(at, after))
+  );
+};
+
 /** The offsets at which the text's clusters start, the text's length last. */
 export function clusterStarts(text: string): number[] {
-  const starts: number[] = [];
+  let starts: number[] = [];
   if (MAY_JOIN.test(text)) {
-    for (const { index } of graphemes.segment(text)) starts.push(index);
+    starts = segmentStarts(graphemes, text, clusterEdge(text));
   } else {
     for (let at = 0; at < text.length; at += text.codePointAt(at)! > 0xffff ? 2 : 1) starts.push(at);
   }

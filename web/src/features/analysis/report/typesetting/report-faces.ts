@@ -4,7 +4,7 @@
  * font-stacks.ts's part.
  */
 import { clusterCount } from "./clusters";
-import { type WordPart, breakWord } from "./line-breaks";
+import { type WordPart, lineBreakHook } from "./line-breaks";
 
 export const FAMILY = {
   charter: "Charter",
@@ -163,5 +163,5 @@ export function registerReportFaces(fonts: FontRegistry, src: FaceSources): void
   }
   shareLoads(fonts);
   // Every report text brings line breaks for its own width; this is for any other.
-  fonts.registerHyphenationCallback((word) => breakWord(word, (piece) => clusterCount(piece) <= FALLBACK_CLUSTERS));
+  fonts.registerHyphenationCallback(lineBreakHook((piece) => clusterCount(piece) <= FALLBACK_CLUSTERS));
 }

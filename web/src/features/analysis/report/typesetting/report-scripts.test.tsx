@@ -8,7 +8,7 @@
 import { execFileSync } from "node:child_process";
 import { describe, expect, it } from "vitest";
 import type { Manuscript } from "@/lib/bridge/records";
-import { NO_LINE_END, NO_LINE_START } from "./line-breaks";
+import { badLineEdge } from "./break-oracle";
 import { pdfPages, reportFiles, squash } from "../document/read-back";
 import { sampleManuscript, sampleReportProps, sampleRow } from "../document/report-samples";
 import type { ReportLanguage } from "../document/report-strings";
@@ -304,8 +304,7 @@ describe.each(CASES)("a report with $script", (c) => {
         .filter(Boolean);
       for (const line of lines) {
         expect(line).not.toMatch(/[\p{sc=Han}\p{sc=Hiragana}\p{sc=Katakana}]-$/u);
-        expect(NO_LINE_START.test(line), line).toBe(false);
-        expect(NO_LINE_END.test(line), line).toBe(false);
+        expect(badLineEdge(line), line).toBeNull();
       }
     }
   }, 60_000);

@@ -3,8 +3,8 @@
  * Whole reports holding text as writers' files store it (decomposed letters, paragraphs with
  * Windows line ends, tabs, empty values, long compounds, Chinese beside Latin), written to PDF
  * and read back with poppler: every word comes back whole unless it is wider than its line, no
- * line starts with a closing mark, a hyphen is drawn only inside a word, and every font in the
- * file is embedded.
+ * line breaks against kinsoku, a hyphen is drawn only inside a word, and every font in the file
+ * is embedded.
  */
 import { execFileSync } from "node:child_process";
 import { describe, expect, it } from "vitest";
@@ -108,21 +108,19 @@ describe("Chinese beside Latin", () => {
     "林黛玉和Zoë Brontë在港口见面、交换了信件（没有署名）。".repeat(3) +
     "「ちょっと待って」と彼女は言った。待ってください、と言った。".repeat(6);
 
-  // Where Latin and CJK share the CJK face; a Latin report sets them in two faces, and the
-  // layout may break where they meet.
-  it.each<[ReportLanguage, RegExp]>([
-    ["zh", /^[。、，．」』）・ー]/u],
-    ["ja", /^[。、，．」』）・ー]/u],
-    ["en", /^[。、，．・]/u],
-  ])(
-    "in a %s report starts no line with a closing mark and draws no stray hyphen",
-    async (language, closing) => {
+  // Latin and CJK share the CJK face in a Chinese or Japanese report and sit in two faces in a
+  // Latin one, where the layout may break where they meet: the same rules hold in all three.
+  it.each<ReportLanguage>(["zh", "ja", "en"])(
+    "in a %s report breaks no line against kinsoku and draws no stray hyphen",
+    async (language) => {
       const file = await writeReport(
         sampleReportProps(language, "deep", rowHolding(language, "deep", mixed, "林黛玉")),
         `mixed-${language}`,
       );
       const wrong = lines(file).filter(
-        (line) => closing.test(line) || /[^\p{sc=Latin}\p{sc=Greek}\p{sc=Cyrillic}]-$/u.test(line),
+        (line) =>
+          /^[。、，．」』）・ーっゃゅょッャュョ]|[「『（]$/u.test(line) ||
+          /[^\p{sc=Latin}\p{sc=Greek}\p{sc=Cyrillic}]-$/u.test(line),
       );
       expect(wrong).toEqual([]);
       expect(splitWords(file, "internationalization Charakterentwicklung")).toEqual([]);

@@ -5,7 +5,7 @@
  */
 import { clusterFace } from "./cluster-faces";
 import { clusterStarts } from "./clusters";
-import { type Fits, type WordPart, breakWord, followersIn } from "./line-breaks";
+import type { Fits } from "./line-breaks";
 
 /** The part of a loaded face the measure reads. */
 interface MeasuredFace {
@@ -92,16 +92,5 @@ export function lineFits(fonts: FaceLookup, style: FitStyle, width: number | (()
     // Code units are never fewer than code points: a quick bound that holds.
     if (piece.length * (WIDEST_EM * size + spacing) <= lineWidth) return true;
     return textWidth(fonts, style, piece) <= lineWidth;
-  };
-}
-
-/** The library's hyphenation hook for one paragraph. */
-export function lineBreaks(fits: Fits, paragraph?: string): (word: string) => WordPart[] {
-  if (paragraph === undefined) return (word) => breakWord(word, fits);
-  // The library asks for a paragraph's common words many times over.
-  const followers = new Map<string, string[] | undefined>();
-  return (word) => {
-    if (!followers.has(word)) followers.set(word, followersIn(paragraph, word));
-    return breakWord(word, fits, followers.get(word));
   };
 }
