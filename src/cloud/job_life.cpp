@@ -1,6 +1,7 @@
 #include "cloud/job_life.hpp"
 
 #include <cstddef>
+#include <iterator>
 
 namespace quorvel::cloud {
 namespace {
