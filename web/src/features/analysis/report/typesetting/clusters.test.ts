@@ -5,7 +5,7 @@
  */
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
-import { clusterCount, clusterFinder, clusterStarts, lastCluster } from "./clusters";
+import { clusterCount, clusterFinder, clusterStarts } from "./clusters";
 
 const segmenter = new Intl.Segmenter(undefined, { granularity: "grapheme" });
 const clustersOf = (text: string) => Array.from(segmenter.segment(text), ({ index, segment }) => ({ index, segment }));
@@ -33,7 +33,6 @@ describe("cluster starts", () => {
           const clusters = clustersOf(text);
           expect(clusterStarts(text)).toEqual([...clusters.map(({ index }) => index), text.length]);
           expect(clusterCount(text)).toBe(clusters.length);
-          expect(lastCluster(text)).toBe(clusters.at(-1)?.segment ?? "");
           const clusterAt = clusterFinder(text);
           for (const { index, segment } of clusters) {
             for (let at = index; at < index + segment.length; at += text.codePointAt(at)! > 0xffff ? 2 : 1)

@@ -67,12 +67,6 @@ export function clusterCount(text: string): number {
   return clusterStarts(text).length - 1;
 }
 
-/** The text's last grapheme cluster ("" for an empty text). */
-export function lastCluster(text: string): string {
-  if (MAY_JOIN.test(text)) return graphemes.segment(text).containing(text.length - 1)?.segment ?? "";
-  return text.length > 1 && text.codePointAt(text.length - 2)! > 0xffff ? text.slice(-2) : text.slice(-1);
-}
-
 /** Whether the code point may join a neighbour (no code point below the marks does but CR). */
 const mayJoin = (cp: number) => (cp >= 0x300 || cp === 0x0d) && MAY_JOIN.test(String.fromCodePoint(cp));
 

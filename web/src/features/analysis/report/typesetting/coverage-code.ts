@@ -36,7 +36,7 @@ export class CodePointSet {
 }
 
 /** The runs of a map's code points (any order, repeats allowed). */
-export function encodeCodePoints(codePoints: Iterable<number>): string {
+function encodeCodePoints(codePoints: Iterable<number>): string {
   const sorted = [...new Set(codePoints)].sort((a, b) => a - b);
   let out = "";
   let previousEnd = -1;

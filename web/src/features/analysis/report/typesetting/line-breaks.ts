@@ -60,7 +60,7 @@ const QUOTE_END = classSet(
 const HANGUL = classSet(Lb.H2, Lb.H3, Lb.JL, Lb.JV, Lb.JT);
 
 /** Whether Unicode's pair rules and kinsoku forbid a break before `at` (a cluster boundary). */
-export function forbidsBreak(classes: TextClasses, at: number): boolean {
+function forbidsBreak(classes: TextClasses, at: number): boolean {
   const right = classes.classAt(at);
   if (NEVER_BEFORE[right]) return true;
   if (classes.classAt(classes.previous(at)) === Lb.ZWJ) return true;

@@ -11,7 +11,7 @@ import { type Fits, type LineBreak, type WordPart, paragraphBreaks } from "./lin
  * The parts of `text` that break at `breaks` and nowhere else: a space is a part of its own only
  * where a line may break after it, and only the last space of a run that follows a word.
  */
-export function partsBetween(text: string, breaks: readonly LineBreak[]): WordPart[] {
+function partsBetween(text: string, breaks: readonly LineBreak[]): WordPart[] {
   const parts: WordPart[] = [];
   let from = 0;
   for (const { at, hyphen } of [...breaks, { at: text.length, hyphen: false }]) {
